@@ -1,0 +1,261 @@
+#include "host/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/assets.h"
+#include "host/audio.h"
+#include "host/particles.h"
+#include "host/random.h"
+#include "host/render.h"
+
+namespace host {
+
+// ---------------------------------------------------------------- AppBase
+
+AppBase::AppBase() : stage_(std::make_shared<Stage>()), root_(std::make_shared<Container>()), input_(*stage_) {
+  stage_->addChild(root_);
+}
+
+AppBase::~AppBase() {
+  // Take the tree down while the app's services still exist.
+  if (root_) root_->removeChildren();
+  if (stage_) stage_->removeChildren();
+}
+
+std::shared_ptr<DisplayObject> AppBase::createRoot(const RootFactory& factory) {
+  auto obj = factory ? factory(*this) : nullptr;
+  if (obj) root_->addChild(obj);
+  return obj;
+}
+
+void AppBase::broadcast(EventType type) {
+  // The stage first, then every object on it that listens, parents before children. The list is
+  // fixed (and held) before delivery, so listeners may change the tree.
+  std::vector<std::shared_ptr<DisplayObject>> targets;
+  std::vector<DisplayObject*> todo{stage_.get()};
+  while (!todo.empty()) {
+    DisplayObject* o = todo.back();
+    todo.pop_back();
+    if (o->hasEventListener(type)) targets.push_back(o->shared_from_this());
+    if (const Container* c = o->asContainer()) {
+      const auto& kids = c->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (*it) todo.push_back(it->get());
+    }
+  }
+  Event e;
+  e.type = type;
+  e.stageX = stage_->mouseX();
+  e.stageY = stage_->mouseY();
+  for (auto& t : targets) {
+    e.target = t.get();
+    t->dispatchEvent(e);
+  }
+}
+
+void AppBase::deliver(const Pending& p) {
+  switch (p.kind) {
+    case Kind::Move: input_.pointerMove(p.x, p.y); break;
+    case Kind::Down: input_.pointerDown(); break;
+    case Kind::Up: input_.pointerUp(); break;
+    case Kind::DoubleClick: input_.pointerDoubleClick(); break;
+    case Kind::KeyDown: input_.keyDown(p.keyCode, p.charCode); break;
+    case Kind::KeyUp: input_.keyUp(p.keyCode, p.charCode); break;
+    case Kind::Activate:
+      if (!active_) {
+        active_ = true;
+        broadcast(EventType::Activate);
+      }
+      break;
+    case Kind::Deactivate:
+      if (active_) {
+        active_ = false;
+        broadcast(EventType::Deactivate);
+      }
+      break;
+  }
+}
+
+void AppBase::step() {
+  Audio::advanceTick();
+  // Events that arrived since the last tick, in order; those raised while delivering wait.
+  std::deque<Pending> now;
+  now.swap(pending_);
+  for (const auto& p : now) deliver(p);
+  Audio::deliverCompletions();
+  Clip::advanceAll();
+  broadcast(EventType::EnterFrame);
+  tickParticles(1.0 / kFrameRate);
+  ++frames_;
+}
+
+// ---------------------------------------------------------------- App
+
+App::App(AppOptions options) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touch drives the primary pointer
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    trace("App: SDL could not start:", SDL_GetError());
+    return;
+  }
+  seedRandom(options.seed ? options.seed : freshSeed());
+  Audio::open(AudioClock::Device);
+
+  int w = options.windowWidth, h = options.windowHeight;
+  if (w <= 0 || h <= 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      // The display's aspect, filling most of it.
+      h = static_cast<int>(mode.h * 0.8);
+      w = static_cast<int>(std::lround(h * static_cast<double>(mode.w) / mode.h));
+    } else {
+      w = 640;
+      h = 445;
+    }
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    trace("App: no window:", SDL_GetError());
+    return;
+  }
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    trace("App: no renderer:", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  resized();
+}
+
+App::~App() {
+  if (root_) root_->removeChildren();
+  Audio::close();
+  renderer_.reset();
+  if (arrow_) SDL_FreeCursor(arrow_);
+  if (hand_) SDL_FreeCursor(hand_);
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void App::resized() {
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  if (pw <= 0 || ph <= 0) return;
+  stage_->fitToWindow(pw, ph);
+  BitmapData::setDefaultPixelScale(stage_->contentScale());
+  assets().setContentScale(stage_->contentScale());
+}
+
+void App::pumpEvents() {
+  auto toDesign = [this](int wx, int wy) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    const double sx = ww > 0 ? static_cast<double>(pw) / ww : 1, sy = wh > 0 ? static_cast<double>(ph) / wh : 1;
+    return stage_->windowToDesign({wx * sx, wy * sy});
+  };
+  auto moveTo = [this](Point p) {
+    if (p.x != stage_->mouseX() || p.y != stage_->mouseY()) enqueue({Kind::Move, p.x, p.y});
+  };
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: quit(); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: enqueue({Kind::Deactivate}); break;
+      case SDL_APP_DIDENTERFOREGROUND: enqueue({Kind::Activate}); break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: enqueue({Kind::Activate}); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: enqueue({Kind::Deactivate}); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        Point p = toDesign(ev.motion.x, ev.motion.y);
+        enqueue({Kind::Move, p.x, p.y});
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          moveTo(toDesign(ev.button.x, ev.button.y));
+          enqueue({Kind::Down});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          moveTo(toDesign(ev.button.x, ev.button.y));
+          enqueue({Kind::Up});
+          if (ev.button.clicks == 2) enqueue({Kind::DoubleClick});
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const int sym = ev.key.keysym.sym;
+        // Repeats of a held key arrive as further key-downs.
+        enqueue({Kind::KeyDown, 0, 0, keyCodeFromSdl(sym), charCodeFromSdl(sym, ev.key.keysym.mod)});
+        break;
+      }
+      case SDL_KEYUP: {
+        const int sym = ev.key.keysym.sym;
+        enqueue({Kind::KeyUp, 0, 0, keyCodeFromSdl(sym), charCodeFromSdl(sym, ev.key.keysym.mod)});
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void App::applyPointerLook() {
+  if (stage_->cursor() != appliedCursor_) {
+    appliedCursor_ = stage_->cursor();
+    SDL_Cursor* c = appliedCursor_ == "button" ? hand_ : arrow_;
+    if (c) SDL_SetCursor(c);
+  }
+  const int want = stage_->pointerVisible() ? 1 : 0;
+  if (want != appliedPointer_) {
+    appliedPointer_ = want;
+    SDL_ShowCursor(want ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+int App::run() {
+  if (!window_) return 1;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 period = freq / kFrameRate;
+  Uint64 next = SDL_GetPerformanceCounter();
+  while (!quit_) {
+    pumpEvents();
+    if (quit_) break;
+    step();
+    renderer_->renderStage(*stage_);
+    SDL_RenderPresent(sdlRenderer_);
+    applyPointerLook();
+
+    // One step per tick, no catch-up: a late frame moves the schedule instead of running extra steps.
+    next += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= next) {
+      next = now;
+      continue;
+    }
+    const Uint64 waitMs = (next - now) * 1000 / freq;
+    if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
+    while (SDL_GetPerformanceCounter() < next) {
+    }
+  }
+  return 0;
+}
+
+}  // namespace host

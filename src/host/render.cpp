@@ -1,0 +1,497 @@
+// The renderer: display trees to SDL_Renderer quads, per-renderer texture caches, CPU colour offsets and glows,
+// snapshots into bitmap data and PNG output.
+#include "host/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+
+namespace detail {
+uint64_t nextUid();
+}
+
+namespace {
+
+constexpr bool kUseCopy = true;
+
+// Raster scales come in steps of a half octave so that slow zooms do not re-rasterize every frame.
+double quantizeScale(double s) {
+    if (!(s > 0) || !std::isfinite(s)) return 1;
+    const double q = std::pow(2.0, std::ceil(std::log2(s) * 2 - 1e-6) / 2);
+    return std::clamp(q, 0.125, 16.0);
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t mixDouble(uint64_t h, double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return mix(h, bits);
+}
+
+uint8_t toByte(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= 255) return 255;
+    return static_cast<uint8_t>(v + 0.5);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pixel effects
+
+void applyColorTransform(const ColorTransform& ct, Raster& r) {
+    for (uint32_t& p : r.px) {
+        const double a = (p >> 24) * ct.alphaMultiplier + ct.alphaOffset;
+        const double rr = ((p >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset;
+        const double g = ((p >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset;
+        const double b = (p & 0xFF) * ct.blueMultiplier + ct.blueOffset;
+        p = (uint32_t(toByte(a)) << 24) | (uint32_t(toByte(rr)) << 16) | (uint32_t(toByte(g)) << 8) | toByte(b);
+    }
+}
+
+namespace {
+
+// Box blur of one channel plane, `passes` times, box width `size` pixels along the axis.
+void boxBlur(std::vector<float>& plane, int w, int h, double size, int passes, bool horizontal) {
+    const int radius = static_cast<int>(std::floor(size / 2));
+    if (radius <= 0 || passes <= 0) return;
+    const int len = horizontal ? w : h, lines = horizontal ? h : w;
+    std::vector<float> line(len), outLine(len);
+    const float norm = 1.0f / (2 * radius + 1);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int l = 0; l < lines; ++l) {
+            for (int i = 0; i < len; ++i)
+                line[i] = horizontal ? plane[static_cast<size_t>(l) * w + i] : plane[static_cast<size_t>(i) * w + l];
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < len) ? line[i] : 0;
+            for (int i = 0; i < len; ++i) {
+                outLine[i] = sum * norm;
+                const int add = i + radius + 1, sub = i - radius;
+                if (add < len) sum += line[add];
+                if (sub >= 0) sum -= line[sub];
+            }
+            for (int i = 0; i < len; ++i) {
+                if (horizontal) plane[static_cast<size_t>(l) * w + i] = outLine[i];
+                else plane[static_cast<size_t>(i) * w + l] = outLine[i];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void applyGlow(const GlowFilter& f, Raster& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const int passes = std::clamp(f.quality, 1, 15);
+    const double bx = std::max(0.0, f.blurX) * r.scale, by = std::max(0.0, f.blurY) * r.scale;
+    const int padX = f.inner ? 0 : static_cast<int>(std::floor(bx / 2)) * passes + 1;
+    const int padY = f.inner ? 0 : static_cast<int>(std::floor(by / 2)) * passes + 1;
+    const int w = r.w + 2 * padX, h = r.h + 2 * padY;
+    std::vector<uint32_t> src(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < r.h; ++y)
+        std::memcpy(&src[static_cast<size_t>(y + padY) * w + padX], &r.px[static_cast<size_t>(y) * r.w],
+                    sizeof(uint32_t) * r.w);
+    std::vector<float> plane(src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        const float a = static_cast<float>(src[i] >> 24) / 255.0f;
+        plane[i] = f.inner ? 1.0f - a : a;
+    }
+    boxBlur(plane, w, h, bx, passes, true);
+    boxBlur(plane, w, h, by, passes, false);
+    const double ga = std::clamp(f.alpha, 0.0, 1.0);
+    const uint32_t gr = (f.color >> 16) & 0xFF, gg = (f.color >> 8) & 0xFF, gb = f.color & 0xFF;
+    for (size_t i = 0; i < src.size(); ++i) {
+        const double srcA = (src[i] >> 24) / 255.0;
+        double glowA = std::min(1.0, plane[i] * std::max(0.0, f.strength)) * ga;
+        if (f.inner) glowA *= srcA;
+        const double sr = (src[i] >> 16) & 0xFF, sg = (src[i] >> 8) & 0xFF, sb = src[i] & 0xFF;
+        double outA, orr, og, ob;
+        if (f.knockout) {
+            // glow only, where the source is not (outer) or inside it (inner)
+            outA = f.inner ? glowA : glowA * (1 - srcA);
+            orr = gr;
+            og = gg;
+            ob = gb;
+        } else if (f.inner) {
+            // glow over the source, inside it
+            outA = srcA;
+            const double t = srcA > 0 ? glowA / srcA : 0;
+            orr = gr * t + sr * (1 - t);
+            og = gg * t + sg * (1 - t);
+            ob = gb * t + sb * (1 - t);
+        } else {
+            // source over glow
+            outA = srcA + glowA * (1 - srcA);
+            if (outA > 0) {
+                orr = (sr * srcA + gr * glowA * (1 - srcA)) / outA;
+                og = (sg * srcA + gg * glowA * (1 - srcA)) / outA;
+                ob = (sb * srcA + gb * glowA * (1 - srcA)) / outA;
+            } else {
+                orr = og = ob = 0;
+            }
+        }
+        src[i] = (uint32_t(toByte(outA * 255)) << 24) | (uint32_t(toByte(orr)) << 16) | (uint32_t(toByte(og)) << 8) |
+                 toByte(ob);
+    }
+    r.px = std::move(src);
+    r.originX -= padX / r.scale;
+    r.originY -= padY / r.scale;
+    r.w = w;
+    r.h = h;
+}
+
+// ---------------------------------------------------------------- Renderer
+
+Renderer::Renderer(SDL_Renderer* r) : renderer_(r) {}
+
+Renderer::~Renderer() {
+    for (auto& [k, e] : cache_)
+        if (e.tex) SDL_DestroyTexture(e.tex);
+    cache_.clear();
+    if (owns_) {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto out = std::make_unique<Renderer>(r);
+    out->surface_ = s;
+    out->owns_ = true;
+    return out;
+}
+
+void Renderer::renderStage(const Stage& stage, uint32_t clearArgb) {
+    ++frame_;
+    quads_ = 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, (clearArgb >> 16) & 0xFF, (clearArgb >> 8) & 0xFF, clearArgb & 0xFF,
+                           clearArgb >> 24);
+    SDL_RenderClear(renderer_);
+    drawNode(stage, stage.screenMatrix(), ColorTransform{}, stage.contentScale(), true);
+    Clip::markFrameDrawn();
+    collect();
+}
+
+void Renderer::render(const DisplayObject& obj, const Matrix& toTarget, double rasterScale) {
+    ++frame_;
+    drawNode(obj, obj.transform().then(toTarget), ColorTransform{}, rasterScale, false);
+    collect();
+}
+
+void Renderer::renderRoot(const DisplayObject& obj, const Matrix& toTarget, double rasterScale) {
+    ++frame_;
+    drawNode(obj, toTarget, ColorTransform{}, rasterScale, true);
+    collect();
+}
+
+void Renderer::drawNode(const DisplayObject& obj, const Matrix& m, const ColorTransform& parentCt, double rs,
+                        bool root) {
+    if (!root && !obj.visible) return;
+    ColorTransform ct = parentCt;
+    if (!root) {
+        ColorTransform own = obj.colorTransform;
+        own.alphaMultiplier *= obj.alpha;
+        ct = parentCt.concatInner(own);
+    }
+    if (!(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0)) return;
+    const Container* c = obj.asContainer();
+    if (c) {
+        if (!root && (!obj.filters.empty() || ct.hasOffsets())) {
+            drawFlattened(obj, m, ct, rs);
+            return;
+        }
+        if (c->graphicsIfAny() && !c->graphicsIfAny()->empty()) drawLeaf(obj, m, ct, rs);
+        for (const auto& child : c->children()) drawNode(*child, child->transform().then(m), ct, rs, false);
+        return;
+    }
+    drawLeaf(obj, m, ct, rs);
+}
+
+void Renderer::drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rs) {
+    const double scale = quantizeScale(std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+    // identify the content
+    const Graphics* g = nullptr;
+    const Bitmap* bm = nullptr;
+    const TextField* tf = nullptr;
+    uint64_t uid = 0, version = 0;
+    if (const Container* c = obj.asContainer()) g = c->graphicsIfAny();
+    else if (auto* s = dynamic_cast<const Shape*>(&obj)) g = &s->graphics();
+    else if ((bm = dynamic_cast<const Bitmap*>(&obj))) {
+        if (!bm->bitmapData || bm->bitmapData->pixelWidth() <= 0 || bm->bitmapData->pixelHeight() <= 0) return;
+    } else if ((tf = dynamic_cast<const TextField*>(&obj))) {
+        if (tf->lines().empty() || tf->fieldWidth() <= 0 || tf->fieldHeight() <= 0) return;
+    } else {
+        return;
+    }
+    if (g) {
+        if (g->empty()) return;
+        uid = g->uid();
+        version = g->version();
+    } else if (bm) {
+        uid = bm->bitmapData->uid();
+        version = bm->bitmapData->version();
+    } else {
+        uid = tf->uid();
+        version = tf->version();
+    }
+    const bool offsets = ct.hasOffsets();
+    uint64_t variant = 0;
+    if (!bm) variant = mixDouble(variant, scale);
+    if (offsets) {
+        const double v[8] = {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
+                             ct.redOffset,     ct.greenOffset,     ct.blueOffset,     ct.alphaOffset};
+        variant = mix(variant, 1);
+        for (double d : v) variant = mixDouble(variant, d);
+    }
+    for (const GlowFilter& f : obj.filters) {
+        variant = mix(variant, 2 + f.color);
+        variant = mixDouble(mixDouble(mixDouble(mixDouble(variant, f.alpha), f.blurX), f.blurY), f.strength);
+        variant = mix(variant, static_cast<uint64_t>(f.quality) * 4 + f.inner * 2 + f.knockout);
+    }
+    if (bm) variant = mix(variant, bm->smoothing ? 7 : 8);
+    const Key key{uid, variant};
+    auto it = cache_.find(key);
+    Entry* e = nullptr;
+    if (it != cache_.end() && it->second.version == version) {
+        e = &it->second;
+    } else {
+        Raster& r = scratch_;
+        if (g) {
+            double s = scale;
+            const Rect b = g->bounds();
+            const double maxDim = std::max(b.width, b.height);
+            if (maxDim * s > 4096) s = 4096 / maxDim;
+            rasterizeGraphics(*g, s, r);
+        } else if (bm) {
+            const BitmapData& bd = *bm->bitmapData;
+            r.w = bd.pixelWidth();
+            r.h = bd.pixelHeight();
+            r.scale = bd.pixelScale();
+            r.originX = r.originY = 0;
+            r.px.assign(bd.pixels(), bd.pixels() + static_cast<size_t>(r.w) * r.h);
+        } else {
+            r.scale = scale;
+            r.originX = r.originY = 0;
+            tf->rasterize(scale, r.px, r.w, r.h);
+        }
+        if (r.w <= 0 || r.h <= 0) return;
+        if (offsets) applyColorTransform(ct, r);
+        for (const GlowFilter& f : obj.filters) applyGlow(f, r);
+        e = &upload(key, version, r);
+        if (bm) SDL_SetTextureScaleMode(e->tex, bm->smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    e->lastUsed = frame_;
+    if (offsets) {
+        ColorTransform white;
+        drawQuad(*e, m, white);
+    } else {
+        drawQuad(*e, m, ct);
+    }
+}
+
+void Renderer::drawFlattened(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rs) {
+    const Rect b = obj.getBounds(nullptr);
+    if (b.isEmpty()) return;
+    double scale = quantizeScale(std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+    const double maxDim = std::max(b.width, b.height);
+    if (maxDim * scale > 4096) scale = 4096 / maxDim;
+    const double x0 = std::floor(b.x * scale), y0 = std::floor(b.y * scale);
+    const int w = static_cast<int>(std::ceil(b.right() * scale) - x0);
+    const int h = static_cast<int>(std::ceil(b.bottom() * scale) - y0);
+    auto sub = createSoftware(w, h);
+    if (!sub) return;
+    SDL_SetRenderDrawColor(sub->renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(sub->renderer_);
+    sub->renderRoot(obj, Matrix{scale, 0, 0, scale, -x0, -y0}, scale);
+    Raster r;
+    sub->readPixels(r.px, r.w, r.h);
+    // the surface holds premultiplied colour over transparent black
+    for (uint32_t& p : r.px) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        p = (a << 24) | (std::min(255u, ((p >> 16) & 0xFF) * 255 / a) << 16) |
+            (std::min(255u, ((p >> 8) & 0xFF) * 255 / a) << 8) | std::min(255u, (p & 0xFF) * 255 / a);
+    }
+    r.scale = scale;
+    r.originX = x0 / scale;
+    r.originY = y0 / scale;
+    applyColorTransform(ct, r);
+    for (const GlowFilter& f : obj.filters) applyGlow(f, r);
+    Entry& e = upload(Key{obj.uid(), 0xF1A7ull}, detail::nextUid(), r);
+    e.lastUsed = frame_;
+    drawQuad(e, m, ColorTransform{});
+}
+
+Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster& r) {
+    Entry& e = cache_[key];
+    if (e.tex && (e.w != r.w || e.h != r.h)) {
+        SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+    }
+    if (!e.tex) {
+        e.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (e.tex) {
+        SDL_UpdateTexture(e.tex, nullptr, r.px.data(), r.w * 4);
+        SDL_SetTextureColorMod(e.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(e.tex, 255);
+        e.mod = 0xFFFFFFFF;
+    }
+    e.opaque = std::all_of(r.px.begin(), r.px.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    e.version = version;
+    e.w = r.w;
+    e.h = r.h;
+    e.originX = r.originX;
+    e.originY = r.originY;
+    e.scale = r.scale;
+    return e;
+}
+
+void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
+    if (!e.tex) return;
+    auto setMod = [](Entry& en, uint32_t argb) {
+        if (en.mod == argb) return;
+        en.mod = argb;
+        SDL_SetTextureColorMod(en.tex, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+        SDL_SetTextureAlphaMod(en.tex, argb >> 24);
+    };
+    const double x0 = e.originX, y0 = e.originY, x1 = x0 + e.w / e.scale, y1 = y0 + e.h / e.scale;
+    const SDL_Color col{toByte(ct.redMultiplier * 255), toByte(ct.greenMultiplier * 255),
+                        toByte(ct.blueMultiplier * 255), toByte(ct.alphaMultiplier * 255 + ct.alphaOffset)};
+    if (col.a == 0) return;
+    const SDL_BlendMode blend = e.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode current;
+    if (SDL_GetTextureBlendMode(e.tex, &current) == 0 && current != blend) SDL_SetTextureBlendMode(e.tex, blend);
+    if (kUseCopy && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // axis-aligned: the renderer's plain copy path (a fast blit on the software renderer)
+        const SDL_FRect dst{static_cast<float>(m.a * x0 + m.tx), static_cast<float>(m.d * y0 + m.ty),
+                            static_cast<float>(m.a * (x1 - x0)), static_cast<float>(m.d * (y1 - y0))};
+        setMod(e, (uint32_t(col.a) << 24) | (uint32_t(col.r) << 16) | (uint32_t(col.g) << 8) | col.b);
+        SDL_RenderCopyF(renderer_, e.tex, nullptr, &dst);
+        ++quads_;
+        return;
+    }
+    setMod(e, 0xFFFFFFFF);  // the vertex colours carry the tint
+    SDL_Vertex v[4];
+    const Point p[4] = {m.transformPoint({x0, y0}), m.transformPoint({x1, y0}), m.transformPoint({x1, y1}),
+                        m.transformPoint({x0, y1})};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
+        v[i].color = col;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, e.tex, v, 4, idx, 6);
+    ++quads_;
+}
+
+void Renderer::collect() {
+    if (frame_ % 30 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(cacheFrames_)) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Renderer::readPixels(std::vector<uint32_t>& out, int& w, int& h) const {
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        w = surface_->w;
+        h = surface_->h;
+        out.resize(static_cast<size_t>(w) * h);
+        SDL_LockSurface(surface_);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&out[static_cast<size_t>(y) * w], static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                        sizeof(uint32_t) * w);
+        SDL_UnlockSurface(surface_);
+        return true;
+    }
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    out.resize(static_cast<size_t>(w) * h);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    return host::savePng(renderer_, path);
+}
+
+bool savePng(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(renderer);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (ok) {
+        // a saved frame is opaque
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(s, path.c_str()) == 0;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// ---------------------------------------------------------------- snapshots
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
+    if (disposed_ || pw_ <= 0 || ph_ <= 0) return;
+    auto r = Renderer::createSoftware(pw_, ph_);
+    if (!r) return;
+    // existing pixels as premultiplied colour, so that blending onto them is a correct "over"
+    SDL_Surface* s = r->surface();
+    SDL_LockSurface(s);
+    for (int y = 0; y < ph_; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < pw_; ++x) {
+            const uint32_t p = px_[static_cast<size_t>(y) * pw_ + x], a = p >> 24;
+            row[x] = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
+                     ((p & 0xFF) * a / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
+    Matrix m = matrix ? *matrix : Matrix{};
+    m.concat(Matrix{pixelScale_, 0, 0, pixelScale_, 0, 0});
+    r->renderRoot(source, m, pixelScale_);
+    std::vector<uint32_t> out;
+    int w = 0, h = 0;
+    if (!r->readPixels(out, w, h) || w != pw_ || h != ph_) return;
+    for (size_t i = 0; i < out.size(); ++i) {
+        uint32_t p = out[i];
+        const uint32_t a = p >> 24;
+        if (a != 0 && a != 255)
+            p = (a << 24) | (std::min(255u, ((p >> 16) & 0xFF) * 255 / a) << 16) |
+                (std::min(255u, ((p >> 8) & 0xFF) * 255 / a) << 8) | std::min(255u, (p & 0xFF) * 255 / a);
+        if (!transparent_) p |= 0xFF000000u;
+        px_[i] = p;
+    }
+    markChanged();
+}
+
+}  // namespace host

@@ -1,0 +1,109 @@
+// Draws display trees with SDL_Renderer: every bitmap, vector drawing and text is a texture drawn as a quad under
+// its accumulated affine transform. Textures are cached per renderer and rebuilt when their source changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/display.h"
+#include "host/stage.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace host {
+
+// Straight-alpha ARGB pixels with the design-space rectangle they cover.
+struct Raster {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    double originX = 0, originY = 0;  // design coordinates of pixel (0, 0)'s corner
+    double scale = 1;                 // pixels per design unit
+};
+
+// Rasterizes a vector drawing at scale pixels per design unit (cairo).
+void rasterizeGraphics(const Graphics& g, double scale, Raster& out);
+// Outer/inner glow over the raster's pixels; the raster grows by the blur.
+void applyGlow(const GlowFilter& f, Raster& r);
+// channel * multiplier + offset on every pixel.
+void applyColorTransform(const ColorTransform& ct, Raster& r);
+
+class Renderer {
+public:
+    // Draws on an existing renderer (not owned).
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A software renderer over its own ARGB surface of that many pixels.
+    static std::unique_ptr<Renderer> createSoftware(int pixelWidth, int pixelHeight);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }  // software renderers only
+
+    // Clears to clearArgb and draws the whole stage through its screen matrix (content outside the design area
+    // shows in the bands). Marks a drawn frame for the clips.
+    void renderStage(const Stage& stage, uint32_t clearArgb = 0xFF000000);
+    // Draws obj (its own transform included) under toTarget; rasterScale is the target's pixels per design unit.
+    void render(const DisplayObject& obj, const Matrix& toTarget, double rasterScale);
+    // Draws obj as a root: its own transform ignored.
+    void renderRoot(const DisplayObject& obj, const Matrix& toTarget, double rasterScale);
+
+    // Reads back the current target (ARGB).
+    bool readPixels(std::vector<uint32_t>& out, int& w, int& h) const;
+    bool savePng(const std::string& path) const;
+
+    // Textures not used for this many frames are released.
+    void setCacheFrames(int frames) { cacheFrames_ = frames; }
+    size_t cachedTextures() const { return cache_.size(); }
+    int quadsLastFrame() const { return quads_; }
+
+private:
+    struct Key {
+        uint64_t uid, variant;
+        bool operator==(const Key& o) const { return uid == o.uid && variant == o.variant; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return k.uid * 0x9E3779B97F4A7C15ull ^ k.variant; }
+    };
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        uint64_t version = 0;
+        int w = 0, h = 0;
+        double originX = 0, originY = 0, scale = 1;
+        uint64_t lastUsed = 0;
+        bool opaque = false;
+        uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation last set on the texture  // every pixel fully opaque: drawn without blending when not faded
+    };
+    struct State {
+        Matrix m;
+        ColorTransform ct;
+        double rasterScale;
+    };
+    void drawNode(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rasterScale, bool root);
+    void drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rasterScale);
+    void drawFlattened(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rasterScale);
+    Entry* textureFor(const DisplayObject& obj, const ColorTransform& ct, double rasterScale, bool& hasContent);
+    Entry& upload(const Key& key, uint64_t version, const Raster& r);
+    void drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct);
+    void collect();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool owns_ = false;
+    std::unordered_map<Key, Entry, KeyHash> cache_;
+    uint64_t frame_ = 0;
+    int cacheFrames_ = 90;
+    int quads_ = 0;
+    Raster scratch_;
+};
+
+// Writes the renderer's current target to a PNG file.
+bool savePng(SDL_Renderer* renderer, const std::string& path);
+
+}  // namespace host
