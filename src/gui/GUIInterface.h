@@ -1,0 +1,51 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/Button.h"
+#include "gui/ButtonBitmap.h"
+#include "gui/ButtonText.h"
+#include "gui/CheckBox.h"
+#include "gui/Item.h"
+#include "gui/Label.h"
+#include "gui/Panel.h"
+#include "gui/TextFormats.h"
+#include "host/audio.h"
+#include "host/display.h"
+
+// The widget registry: builds widgets from definition records, keeps them for the whole run and
+// shows them by group mask at every change of game state.
+class GUIInterface {
+public:
+    GUIInterface();
+
+    std::vector<std::unique_ptr<Button>> buttons;
+    std::vector<std::unique_ptr<ButtonBitmap>> buttonsBitmap;
+    std::vector<std::unique_ptr<Label>> labels;
+    std::vector<std::unique_ptr<ButtonText>> buttonTexts;
+    std::vector<std::unique_ptr<CheckBox>> checkBoxs;
+    std::vector<std::unique_ptr<Panel>> panels;
+
+    std::shared_ptr<host::Sound> sndClick;     // default click sound of new records
+    std::shared_ptr<host::Sound> sndOnButton;  // default hover sound of new records
+
+    // Each builds the widget from the record, appends it to its list, places it and returns it.
+    // Nothing is shown.
+    Panel* addPanel(const PanelDef& def, host::Point point);
+    Button* addButton(const ButtonDef& def, host::Point point);
+    CheckBox* addCheckBox(const CheckBoxDef& def, host::Point point);
+    ButtonBitmap* addButtonBitmap(const ButtonBitmapDef& def, host::Point point);
+    Label* addLabel(const LabelDef& def, host::Point point);
+    ButtonText* addButtonText(const ButtonTextDef& def, host::Point point);
+    // Builds from a record of any of the six kinds (held by value or by pointer); anything else
+    // builds nothing and gives nullptr.
+    Item* addItem(const std::any& record, host::Point point);
+
+    void update();
+    // Hides every widget, then shows those whose group shares a bit with the mask (all for 0).
+    void show(uint32_t mask = 0);
+    void hide();
+};
