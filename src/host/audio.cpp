@@ -255,7 +255,7 @@ AudioClock Audio::open(AudioClock wanted) {
     if (ok) {
       s.clock = AudioClock::Device;
     } else {
-      trace("Audio: no sound device (", SDL_GetError(), ") - sounds run silent");
+      trace("Audio: no sound device:", SDL_GetError(), "- sounds run silent");
     }
   }
   if (!ok) {

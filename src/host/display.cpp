@@ -544,9 +544,11 @@ bool Bitmap::hitTestContent(Point p) const {
 // ---------------------------------------------------------------- Clip
 
 namespace {
+// Never destroyed: pictures held by static owners may be freed during static destruction,
+// after a function-local registry would already be gone.
 std::vector<Clip*>& clipRegistry() {
-    static std::vector<Clip*> r;
-    return r;
+    static auto* r = new std::vector<Clip*>;
+    return *r;
 }
 uint64_t g_drawSerial = 1;
 }  // namespace

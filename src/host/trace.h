@@ -48,10 +48,6 @@ template <typename... T>
 std::string traceText(const std::variant<T...>& v) {
   return std::visit([](const auto& x) { return traceText(x); }, v);
 }
-template <typename T>
-std::string traceText(const std::shared_ptr<T>& p) {
-  return p ? traceText(*p) : std::string("null");
-}
 
 // The items of a trace line joined by single blanks.
 template <typename... T>

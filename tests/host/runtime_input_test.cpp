@@ -112,9 +112,10 @@ TEST_F(InputTest, AReleaseBubblesFromTheTopmostPictureThroughItsAncestorsToTheSt
   panel->addChild(face);
   app.root().addChild(panel);
   std::vector<std::string> order;
+  host::DisplayObject* faceTarget = face.get();
   auto record = [&](const char* who) {
-    return [&order, who, face](Event& e) {
-      EXPECT_EQ(e.target, face.get());
+    return [&order, who, faceTarget](Event& e) {
+      EXPECT_EQ(e.target, faceTarget);
       EXPECT_DOUBLE_EQ(e.localX, 5);  // in the target's own coordinates
       EXPECT_DOUBLE_EQ(e.localY, 6);
       order.push_back(who);

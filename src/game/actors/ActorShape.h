@@ -1,0 +1,52 @@
+#pragma once
+// Common base of the terrain pieces (ground, wood, erasers): one body of a box, circle, triangle or a polygon
+// of convex pieces. Make a piece with Actor::create<ActorWood>(layer, figure, location, size, outline, pieces,
+// angle), then set isStatic and call createStuff().
+#include <cstdint>
+#include <memory>
+
+#include "engine/Actor.h"
+#include "engine/ActorParams.h"
+#include "host/display.h"
+
+namespace host {
+class BitmapData;
+class Container;
+}  // namespace host
+
+class ActorShape : public Actor {
+    friend class Actor;
+
+public:
+    using Points = ActorParams::Points;
+    using Pieces = ActorParams::Pieces;
+
+    void construct() override;
+    void createStuff() override;
+    void createBody() override {}
+
+protected:
+    void outOfArea() override;
+
+public:
+    void loadInitParams() override;
+
+protected:
+    // layer: Defs::GROUND; figure: FT_ kind; location and size in pixels; outline and pieces in pixels relative
+    // to the location (polygons only; shared with both placement records); angle in radians.
+    ActorShape(std::shared_ptr<host::Container> layer, uint32_t figure, host::Point location, host::Point size,
+               std::shared_ptr<Points> outline, std::shared_ptr<Pieces> pieces, double angle = 0);
+
+    // Shared by the subclasses' createSpriteFromCoords: the outline filled with the bitmap (repeated) and
+    // stroked, placed at the initial location and flattened into one bitmap inside the returned container.
+    // The fill bitmap is released afterwards.
+    std::shared_ptr<host::Container> spriteFromOutline(const std::shared_ptr<host::BitmapData>& bitmap,
+                                                       const Points* outline, double lineWidth,
+                                                       uint32_t lineColor);
+    // The figure kind is one of box, circle, triangle and polygon.
+    bool knownKind() const;
+    // Makes the body of this piece's kind with the given settings; returns it (none for an unknown kind).
+    b2Body* makeBodyOfKind(b2BodyType type, double density, double friction, double restitution);
+    // The kind's primitive picture (square, circle, triangle), or none.
+    void takePrimitivePicture(const char* square, const char* circle, const char* triangle);
+};

@@ -1,0 +1,287 @@
+// The frame order of a level's road: loading, making ready, starting play, the first physics step,
+// the finish timer, stars, pause, restart and the stored progress.
+
+#include "FlowFixture.h"
+
+#include <cmath>
+
+#include "engine/SoundEngine.h"
+#include "game/screens/ScreenLevels.h"
+
+namespace flowtest {
+namespace {
+
+TEST_F(FlowTest, IconReleaseLoadsThenReadiesThenStepsOneFrameEach) {
+    start();
+    tick();
+    Defs::main->showLevelSelection();
+    tick();
+    ASSERT_EQ(Defs::gameState, Defs::GS_SELECTLEVEL);
+
+    app->tap(ScreenLevels::iconX(1), ScreenLevels::iconY(1));
+    tick();  // the icon sees the release inside the controller's frame and loads the level
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    EXPECT_EQ(Defs::gameLevelCurrent, 1u);
+    EXPECT_FALSE(PhysVals::worldActive);
+    EXPECT_FALSE(Defs::isGamePlay);
+    ActorCircle* b = ball();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->body->IsAwake());
+
+    tick();  // made ready and started, actors updated once, but no step yet
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_TRUE(PhysVals::worldActive);
+    EXPECT_TRUE(Defs::isGamePlay);
+    EXPECT_EQ(game().textLevelCompliteNumber->alpha, 1);
+    EXPECT_EQ(game().textLevelCompliteNumber->text(), "1-1");
+    EXPECT_TRUE(b->body->IsAwake());
+    EXPECT_FLOAT_EQ(b->body->GetPosition().y * 30, 229.f);
+    EXPECT_EQ(b->body->GetLinearVelocity().y, 0.f);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, 0);
+
+    tick();  // the first physics step and the first play frame
+    EXPECT_GT(b->body->GetLinearVelocity().y, 0.f);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, Defs::timeStep);
+    EXPECT_DOUBLE_EQ(game().textLevelCompliteNumber->alpha, 0.99);
+}
+
+TEST_F(FlowTest, LoadBetweenTicksIsReadyInTheNextTick) {
+    start();
+    tick();
+    Defs::main->loadMap(1);  // as a button's release does, between frames
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    EXPECT_TRUE(Defs::mapLoaded);
+    tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_TRUE(Defs::isGamePlay);
+}
+
+TEST_F(FlowTest, FinishTimerFillsInItsSeventyFifthFrame) {
+    start();
+    tick();
+    loadAndStart(1);
+    finishOnBall();
+    for (int f = 1; f <= 74; ++f) {
+        tick();
+        ASSERT_EQ(Defs::gameState, Defs::GS_GAME) << "play frame " << f;
+    }
+    EXPECT_NEAR(game().levelProgressCounter->time, 74 / 30.0, 1e-9);
+    tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_LEVELFINISH);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, 2.500000000000001);
+    EXPECT_EQ(game().levelFinishInfo->valueTotalScore, 997);
+    EXPECT_EQ(game().levelFinishInfo->getStarCount(), 3);
+    EXPECT_EQ(storedInt("levelScore1"), 997);
+    EXPECT_EQ(storedInt("levelTime1"), 2);
+    EXPECT_EQ(storedInt("levelStars1"), 3);
+    EXPECT_EQ(storedInt("LevelActive"), 2);
+    EXPECT_EQ(Defs::gameLevelActive, 2u);
+    // The level is cleared down to the finish line, the timer reset.
+    EXPECT_EQ(Defs::actorManager->actorsAll.size(), 1u);
+    EXPECT_EQ(Defs::levelProgress, 0);
+}
+
+// Stars against gold 10 s and silver 20 s: a win in play frame 300 is inside the gold time, 301 is not.
+TEST_F(FlowTest, StarsAtTheGoldBound) {
+    struct Case {
+        int winFrame;
+        int stars;
+        int storedTime;
+    };
+    for (const Case c : {Case{300, 3, 9}, Case{301, 2, 10}}) {
+        SCOPED_TRACE(c.winFrame);
+        TearDown();
+        SetUp();
+        start();
+        tick();
+        loadAndStart(1);
+        // The contact begins in the step of play frame winFrame - 74 and the timer fills 75 frames on.
+        for (int f = 1; f < c.winFrame - 74; ++f) tick();
+        finishOnBall();
+        EXPECT_EQ(playUntilWon(200), 75);
+        EXPECT_EQ(game().levelFinishInfo->getStarCount(), c.stars);
+        EXPECT_EQ(storedInt("levelStars1"), c.stars);
+        EXPECT_EQ(storedInt("levelTime1"), c.storedTime);
+    }
+}
+
+TEST_F(FlowTest, TapOnTheOnlyObjectOnTheLineDrainsTheTimerInThatFrame) {
+    start();
+    tick();
+    loadAndStart(1);
+    finishOnBall();
+    tick(10);
+    const double before = game().levelProgressCounter->time;
+    ASSERT_GT(before, 0);
+    ActorCircle* b = ball();
+    const b2Vec2 p = b->body->GetPosition();
+    app->tap(p.x * 30, p.y * 30);
+    tick();
+    EXPECT_GT(ball()->currentParams->size.x, 53.4);  // it grew
+    EXPECT_LT(game().levelProgressCounter->time, before);
+    tick();  // the new body touches the line again in the next step
+    EXPECT_NEAR(game().levelProgressCounter->time, before, 1e-9);
+}
+
+TEST_F(FlowTest, PauseFreezesTimeTapsAndTheTimer) {
+    start();
+    tick();
+    loadAndStart(1);
+    finishOnBall();
+    tick(5);
+    ActorCircle* b = ball();
+    const double width = b->currentParams->size.x;
+    const double levelTime = game().levelFinishInfo->levelTime;
+    const double timer = game().levelProgressCounter->time;
+
+    app->keyDown(80, 'p');
+    app->keyUp(80, 'p');
+    tick();  // this frame's step still runs; its level frame pauses at once
+    ASSERT_TRUE(Defs::isPause);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, levelTime);
+    const b2Vec2 p = b->body->GetPosition();
+    EXPECT_TRUE(game().pauseText->visible);
+    EXPECT_FALSE(PhysVals::worldActive);
+    app->tap(p.x * 30, p.y * 30);
+    tick(30);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, levelTime);
+    EXPECT_EQ(game().levelProgressCounter->time, timer);
+    EXPECT_EQ(b->currentParams->size.x, width);
+    EXPECT_EQ(b->body->GetPosition().y, p.y);
+
+    app->keyDown(19);
+    app->keyUp(19);
+    tick();
+    EXPECT_FALSE(Defs::isPause);
+    EXPECT_FALSE(game().pauseText->visible);
+    tick();
+    EXPECT_GT(game().levelFinishInfo->levelTime, levelTime);
+    EXPECT_GT(game().levelProgressCounter->time, timer);
+}
+
+TEST_F(FlowTest, PauseKeyInTheReadyFramePausesBeforePlayStarts) {
+    start();
+    tick();
+    Defs::main->loadMap(1);
+    app->keyDown(80, 'p');
+    app->keyUp(80, 'p');
+    tick();
+    EXPECT_TRUE(Defs::isPause);
+    EXPECT_FALSE(Defs::isGamePlay);
+    app->keyDown(80, 'p');
+    app->keyUp(80, 'p');
+    tick();
+    // The pause ends first thing in the level's frame, so that frame is the first unpaused one and starts play.
+    EXPECT_FALSE(Defs::isPause);
+    EXPECT_TRUE(Defs::isGamePlay);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, 0);
+}
+
+TEST_F(FlowTest, RestartKeepsTheMusicPlaying) {
+    start();
+    tick();
+    loadAndStart(1, nullptr);
+    SoundEngine* sound = Defs::soundEngine;
+    auto music = sound->chanelMusicGame;
+    const int32_t theme = game().musicThemeID;
+    EXPECT_EQ(theme, 1);
+    tick(3);
+    game().levelRestart();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_EQ(game().musicThemeID, theme);
+    EXPECT_EQ(sound->chanelMusicGame, music);
+
+    // Leaving through the level selection forgets the theme: the next level starts its music afresh.
+    game().showLevelSelection();
+    EXPECT_EQ(game().musicThemeID, -1);
+    EXPECT_EQ(Defs::gameState, Defs::GS_SELECTLEVEL);
+}
+
+TEST_F(FlowTest, NewGameRuleWritesOnlyWhileLevelOneIsTheHighest) {
+    struct Case {
+        int64_t levelActive;
+        bool resets;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.levelActive);
+        TearDown();
+        SetUp();
+        start({{"LevelActive", c.levelActive},
+               {"GameScore", int64_t{77}},
+               {"levelScore1", int64_t{900}},
+               {"levelTime1", int64_t{99}},
+               {"levelStars1", int64_t{2}}});
+        tick();
+        Defs::main->loadMap(1);
+        EXPECT_EQ(storedInt("LevelActive"), c.levelActive);
+        EXPECT_EQ(storedInt("GameScore"), c.resets ? 0 : 77);
+        EXPECT_EQ(storedInt("levelScore1"), c.resets ? 0 : 900);
+        EXPECT_EQ(storedInt("levelTime1"), c.resets ? 0 : 99);
+        EXPECT_EQ(storedInt("levelStars1"), c.resets ? 0 : 2);
+    }
+}
+
+TEST_F(FlowTest, LevelActiveIsCappedAtThirtyOne) {
+    start({{"LevelActive", int64_t{30}}});
+    tick();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        loadAndStart(30);
+        finishOnBall();
+        ASSERT_EQ(playUntilWon(100), 75);
+        EXPECT_EQ(storedInt("LevelActive"), 31);
+        EXPECT_EQ(Defs::gameLevelActive, 31u);
+    }
+    // After level 30 the next-level button leads back to the main menu.
+    game().nextLevel();
+    EXPECT_EQ(Defs::gameState, Defs::GS_MENU);
+}
+
+TEST_F(FlowTest, WinningLevelTwentySetsItsAchievementFlag) {
+    start({{"LevelActive", int64_t{20}}});
+    tick();
+    loadAndStart(20);
+    finishOnBall();
+    ASSERT_EQ(playUntilWon(100), 75);
+    EXPECT_TRUE(Defs::achievementLevel20);
+    EXPECT_EQ(Defs::gameLevelActive, 21u);
+}
+
+TEST_F(FlowTest, LevelLabelsAndTheClosingScene) {
+    struct Case {
+        uint32_t level;
+        const char* label;
+        uint32_t state;
+    };
+    start({{"LevelActive", int64_t{31}}});
+    tick();
+    for (const Case c : {Case{1, "1-1", Defs::GS_GAME}, Case{15, "1-15", Defs::GS_GAME},
+                         Case{16, "2-1", Defs::GS_GAME}, Case{31, "3-1", Defs::GS_GAMEFINISH}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(Game::levelLabel(c.level), c.label);
+        loadAndStart(c.level);
+        EXPECT_EQ(game().textLevelCompliteNumber->text(), c.label);
+        EXPECT_EQ(Defs::gameState, c.state);
+        EXPECT_EQ(game().musicThemeID, c.level <= 15 ? 1 : (c.level <= 30 ? 2 : 3));
+    }
+    // The closing scene cannot be finished: the timer stops once full.
+    finishOnBall();
+    EXPECT_EQ(playUntilWon(120), 0);
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+}
+
+TEST_F(FlowTest, LevelClearLeavesOnlyTheFinishLine) {
+    start();
+    tick();
+    loadAndStart(1, nullptr);
+    EXPECT_EQ(Defs::actorManager->actorsAll.size(), 3u);
+    Defs::main->levelClear();
+    ASSERT_EQ(Defs::actorManager->actorsAll.size(), 1u);
+    EXPECT_EQ(Defs::actorManager->actorsAll[0], game().actorFinish);
+    EXPECT_EQ(PhysVals::world()->GetJointCount(), 0);
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,227 @@
+// corvilane-play: runs the real game in the headless host, loads one level as the level selection
+// would, replays scripted taps and prints the outcome as one JSON line.
+//
+//   corvilane-play --level N [--taps "F:X,Y;..."] [--frames MAX] [--seed S]
+//                  [--png FILE [--png-at F]] [--actors] [--trace]
+
+#include <box2d/box2d.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "PlayOptions.h"
+#include "engine/Actor.h"
+#include "engine/CActorManager.h"
+#include "engine/Defs.h"
+#include "engine/physics/PhysVals.h"
+#include "game/CEngine.h"
+#include "game/CMain.h"
+#include "game/Game.h"
+#include "game/actors/ActorActiveObject.h"
+#include "game/actors/ActorCircle.h"
+#include "game/actors/ActorEraser.h"
+#include "game/actors/ActorFinish.h"
+#include "game/actors/ActorGround.h"
+#include "game/actors/ActorRectangle.h"
+#include "game/actors/ActorTriangle.h"
+#include "game/actors/ActorWood.h"
+#include "game/screens/LevelFinishInfo.h"
+#include "host/headless_app.h"
+#include "host/store.h"
+#include "host/trace.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: corvilane-play --level N [--taps \"F:X,Y;F:X,Y;...\"] [--frames MAX] [--seed S]\n"
+    "                      [--png FILE [--png-at F]] [--actors] [--trace]\n";
+
+// A number rounded to three decimals, without trailing zeros.
+std::string num3(double v) {
+    if (!std::isfinite(v)) return "null";
+    double r = std::round(v * 1000) / 1000;
+    if (r == 0) r = 0;  // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", r);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+const char* className(const Actor* a) {
+    if (dynamic_cast<const ActorRectangle*>(a)) return "ActorRectangle";
+    if (dynamic_cast<const ActorCircle*>(a)) return "ActorCircle";
+    if (dynamic_cast<const ActorTriangle*>(a)) return "ActorTriangle";
+    if (dynamic_cast<const ActorGround*>(a)) return "ActorGround";
+    if (dynamic_cast<const ActorWood*>(a)) return "ActorWood";
+    if (dynamic_cast<const ActorEraser*>(a)) return "ActorEraser";
+    if (dynamic_cast<const ActorFinish*>(a)) return "ActorFinish";
+    return "Actor";
+}
+
+std::string actorsJson() {
+    std::ostringstream out;
+    out << '[';
+    bool first = true;
+    for (const Actor* a : Defs::actorManager->actorsAll) {
+        if (!a) continue;
+        if (!first) out << ',';
+        first = false;
+        double x = 0, y = 0, w = 0, h = 0, angle = 0;
+        if (a->currentParams) {
+            w = a->currentParams->size.x;
+            h = a->currentParams->size.y;
+        }
+        const char* bodyKind = "none";
+        bool asleep = false;
+        if (a->body) {
+            const b2Vec2 p = a->body->GetPosition();
+            x = p.x * PhysVals::ratioValue;
+            y = p.y * PhysVals::ratioValue;
+            angle = a->body->GetAngle();
+            bodyKind = a->body->GetType() == b2_staticBody ? "static" : "dynamic";
+            asleep = !a->body->IsAwake();
+        } else if (a->initParams) {
+            x = a->initParams->location.x;
+            y = a->initParams->location.y;
+            angle = a->initParams->angle;
+        }
+        out << "{\"id\":" << a->id << ",\"class\":\"" << className(a) << "\",\"figure\":" << a->typeFigure
+            << ",\"x\":" << num3(x) << ",\"y\":" << num3(y) << ",\"w\":" << num3(w) << ",\"h\":" << num3(h)
+            << ",\"angle\":" << num3(angle) << ",\"body\":\"" << bodyKind << "\",\"asleep\":" << (asleep ? "true" : "false")
+            << '}';
+    }
+    out << ']';
+    return out.str();
+}
+
+// A fresh temporary folder for the settings store, removed at exit.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvilane-play-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        if (path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void flushTrace(host::HeadlessApp& app, bool echo) {
+    if (!echo) {
+        app.clearTrace();
+        return;
+    }
+    for (const std::string& line : app.traceLines()) std::cerr << line << '\n';
+    app.clearTrace();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parsePlayOptions(args, error);
+    if (!parsed) {
+        std::cerr << "corvilane-play: " << error << '\n' << kUsage;
+        return 2;
+    }
+    const PlayOptions& options = *parsed;
+
+    TempFolder settings;
+    if (settings.path.empty()) {
+        std::cerr << "corvilane-play: cannot make a temporary folder\n";
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        host::HeadlessOptions headless;
+        headless.settingsDir = settings.path;
+        headless.seed = options.seed;
+        host::HeadlessApp app(headless);
+
+        // Start-up as the game does: the engine under the root object; the main menu shows.
+        app.root().addChild(std::make_shared<CEngine>(app.stage()));
+        app.tick();
+        flushTrace(app, options.trace);
+
+        // The level, loaded between ticks as a button's release would.
+        Defs::main->loadMap(options.level);
+        flushTrace(app, options.trace);
+        if (options.actors) std::cout << actorsJson() << '\n';
+
+        // The frame in which the level is made ready and its play starts.
+        app.tick();
+        flushTrace(app, options.trace);
+
+        Game* game = Defs::game;
+        bool won = false;
+        int wonFrame = 0;
+        double wonTime = 0;
+        int wonScore = 0;
+        int wonStars = 0;
+        std::set<const Actor*> dead;
+        bool pngSaved = false;
+        std::size_t nextTap = 0;
+        std::vector<PlayTap> taps = options.taps;
+        std::stable_sort(taps.begin(), taps.end(), [](const PlayTap& a, const PlayTap& b) { return a.frame < b.frame; });
+
+        int frame = 0;
+        for (frame = 1; frame <= options.frames; ++frame) {
+            while (nextTap < taps.size() && taps[nextTap].frame == frame) {
+                app.pointerMove(taps[nextTap].x, taps[nextTap].y);
+                app.pointerDown();
+                app.pointerUp();
+                ++nextTap;
+            }
+            app.tick();
+            flushTrace(app, options.trace);
+            for (const Actor* a : Defs::actorManager->actorsAll) {
+                if (auto* active = dynamic_cast<const ActorActiveObject*>(a); active && active->isDying) dead.insert(a);
+            }
+            if (!won && Defs::gameState == Defs::GS_LEVELFINISH) {
+                won = true;
+                wonFrame = frame;
+                wonTime = game->levelFinishInfo->levelTime;
+                wonScore = game->levelFinishInfo->valueTotalScore;
+                wonStars = game->levelFinishInfo->getStarCount();
+            }
+            if (!options.png.empty() && options.pngAt && *options.pngAt == frame) {
+                pngSaved = app.saveStagePng(options.png);
+                if (!pngSaved) std::cerr << "corvilane-play: cannot write " << options.png << '\n';
+            }
+            if (won) break;
+        }
+        const int lastFrame = std::min(frame, options.frames);
+        if (!options.png.empty() && !pngSaved && (!options.pngAt || *options.pngAt > lastFrame)) {
+            if (!app.saveStagePng(options.png)) std::cerr << "corvilane-play: cannot write " << options.png << '\n';
+        }
+        if (options.actors) std::cout << actorsJson() << '\n';
+
+        std::cout << "{\"level\":" << options.level << ",\"won\":" << (won ? "true" : "false");
+        if (won) {
+            std::cout << ",\"frame\":" << wonFrame << ",\"time\":" << host::traceText(wonTime) << ",\"score\":" << wonScore
+                      << ",\"stars\":" << wonStars;
+        } else {
+            std::cout << ",\"frame\":null,\"time\":null,\"score\":null,\"stars\":null";
+        }
+        std::cout << ",\"deaths\":" << dead.size() << "}" << std::endl;
+
+        // The engine goes with the display tree before the host shuts down.
+        app.root().removeChildren();
+    }
+    return exitCode;
+}
