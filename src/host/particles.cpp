@@ -8,13 +8,15 @@
 namespace host {
 
 namespace {
+// The registries are never destroyed: emitters and renderers held by static owners may be freed
+// during static destruction, after function-local registries would already be gone.
 std::vector<std::weak_ptr<Emitter>>& emitterRegistry() {
-  static std::vector<std::weak_ptr<Emitter>> r;
-  return r;
+  static auto* r = new std::vector<std::weak_ptr<Emitter>>;
+  return *r;
 }
 std::vector<ParticleRenderer*>& rendererRegistry() {
-  static std::vector<ParticleRenderer*> r;
-  return r;
+  static auto* r = new std::vector<ParticleRenderer*>;
+  return *r;
 }
 
 double between(double a, double b) { return a + (b - a) * random(); }

@@ -87,12 +87,12 @@ def dialog():
     s = rect(-128, -104, 256, 196, 26, fill='#000000', opacity=0.25, transform='translate(3 4)')
     s += rect(-128, -104, 256, 196, 26, fill='url(#d)', stroke=OUT, stroke_width=3)
     s += rect(-118, -94, 236, 176, 20, fill='none', stroke='#e0b866', stroke_width=2)
-    # ribbon behind the level label
-    s += path('M-100 -92 L100 -92 L92 -70 L100 -48 L-100 -48 L-92 -70 Z', fill='url(#rb)', stroke=OUT, stroke_width=2.5,
+    # ribbon behind the level label (the label's text box starts at y -70, the score's at -8)
+    s += path('M-100 -69 L100 -69 L92 -47 L100 -25 L-100 -25 L-92 -47 Z', fill='url(#rb)', stroke=OUT, stroke_width=2.5,
               stroke_linejoin='round')
-    s += rect(-80, -88, 160, 36, 12, fill='#fff7e0', stroke=OUT, stroke_width=2)
+    s += rect(-80, -65, 160, 36, 12, fill='#fff7e0', stroke=OUT, stroke_width=2)
     # score plate
-    s += rect(-70, -27, 140, 38, 14, fill='#ffffff', stroke=OUT, stroke_width=2.2, opacity=0.9)
+    s += rect(-70, -13, 140, 38, 14, fill='#ffffff', stroke=OUT, stroke_width=2.2, opacity=0.9)
     # star slots
     for x in (-35, 0, 35):
         s += poly(star_points(x, 58, 16, 8), fill='#d8b874', opacity=0.7, stroke_linejoin='round')
