@@ -165,9 +165,19 @@ void Actor::loadInitParams() {
     if (initParams->size.x != currentParams->size.x || initParams->size.y != currentParams->size.y)
         resize(initParams->size.x, initParams->size.y);
     if (body == nullptr) return;
-    body->SetTransform(b2Vec2(static_cast<float>(initParams->location.x / PhysVals::ratioValue),
-                              static_cast<float>(initParams->location.y / PhysVals::ratioValue)),
-                       static_cast<float>(initParams->angle));
+    const b2Vec2 p(static_cast<float>(initParams->location.x / PhysVals::ratioValue),
+                   static_cast<float>(initParams->location.y / PhysVals::ratioValue));
+    const float angle = static_cast<float>(initParams->angle);
+    b2World* world = PhysVals::world();
+    if (world != nullptr && world->IsLocked()) {
+        host::trace("error: initial placement skipped inside the physics step, actor", id);
+        return;
+    }
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+        host::trace("error: initial placement skipped, not a number, actor", id);
+        return;
+    }
+    body->SetTransform(p, angle);
 }
 
 namespace {

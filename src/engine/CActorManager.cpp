@@ -266,7 +266,12 @@ void CActorManager::joingMouse(b2Body* body) {
 void CActorManager::joingMouseDestroy() {
     if (m_mouseJoint == nullptr) return;
     b2World* world = PhysVals::world();
-    if (world != nullptr && !world->IsLocked()) world->DestroyJoint(m_mouseJoint);
+    if (world != nullptr && world->IsLocked()) {
+        // Kept, not lost: it goes with its body, with removeAllJoint or with the next joingMouse.
+        host::trace("error: mouse joint not destroyed inside the physics step");
+        return;
+    }
+    if (world != nullptr) world->DestroyJoint(m_mouseJoint);
     m_mouseJoint = nullptr;
 }
 
@@ -334,6 +339,10 @@ b2Joint* CActorManager::joingPrismatic(b2Body* bodyA, b2Body* bodyB, b2Vec2 anch
 }
 
 void CActorManager::translateAll(double dx, double dy) {
+    if (worldLocked()) {
+        host::trace("error: moving every body skipped inside the physics step");
+        return;
+    }
     for (Actor* a : actorsAll) {
         if (a == nullptr || a->body == nullptr) continue;
         const b2Vec2 p = a->body->GetPosition();

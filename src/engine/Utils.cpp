@@ -80,10 +80,11 @@ void Utils::funcSponsorSite() {
     Defs::webView->assignFocus();
     Defs::webView->setViewPort(Defs::x, Defs::y + Defs::screenDiffY * 0.5,
                                Defs::scrWidth - 88 * Defs::mobileScreenScaleFactor, Defs::scrHeight);
+    // handleLoad: the banner is hidden again once the page has loaded (listening before the load starts).
+    Defs::webView->addEventListener(host::WebViewEvent::PageLoaded, [] { hideBanner(); });
     Defs::webView->loadURL(moreGamesUrl);
     hideBanner();
     if (drawDarkBackground) drawDarkBackground(true);
-    Defs::webView->addEventListener(host::WebViewEvent::PageLoaded, [] { hideBanner(); });
 }
 
 void Utils::closeMoreGames() {
@@ -157,23 +158,16 @@ double Utils::timeToNormalTime(double seconds, bool days, bool hours, bool minut
     return 0;
 }
 
-// Web-portal hooks: the portal services are not part of this build; with the switches as set
-// (local leaderboard, local adverts) there is nothing to hand over.
-void Utils::showScore(int64_t score) {
-    if (Publish::leaderboardType == Publish::LEADERBOARD_TYPE_LOCAL) return;
-}
+// Web-portal hooks. They would hand the score to a portal's leaderboard or score service, or show a portal's
+// inter-level or click-away advert, as Publish::leaderboardType and Publish::adsType select. No portal service
+// exists in this build, so there is nothing to hand over whatever the switches say: each hook does nothing.
+void Utils::showScore(int64_t) {}
 
-void Utils::showInterLevelAd() {
-    if (Publish::adsType == Publish::ADS_LOCAL) return;
-}
+void Utils::showInterLevelAd() {}
 
-void Utils::showClickAwayAd(const std::shared_ptr<host::DisplayObject>& clip) {
-    if (Publish::adsType == Publish::ADS_LOCAL) return;
-}
+void Utils::showClickAwayAd(const std::shared_ptr<host::DisplayObject>&) {}
 
-void Utils::closeAds() {
-    if (Publish::adsType == Publish::ADS_LOCAL) return;
-}
+void Utils::closeAds() {}
 
 void Utils::switshQality() {
     if (Defs::drawQuality == 2) {

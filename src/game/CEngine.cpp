@@ -113,6 +113,7 @@ CEngine::CEngine(host::Stage& stage) {
     // 1. The stage.
     Defs::stageLink = &stage;
     stage.scaleMode = "showAll";
+    stage.tabChildren = false;
     stage.focus = stage.weak_from_this();
     stage.quality = "high";
     Defs::drawQuality = 2;
@@ -221,6 +222,7 @@ void CEngine::onInit(host::Event&) {
     stage.addEventListener(host::EventType::MouseDown, [](host::Event& e) { CInputMouse::keyDown(e); });
     stage.addEventListener(host::EventType::MouseUp, [](host::Event& e) { CInputMouse::keyUp(e); });
     stage.addEventListener(host::EventType::MouseMove, [](host::Event& e) { CInputMouse::move(e); });
+    stage.doubleClickEnabled = true;
     stage.addEventListener(host::EventType::DoubleClick, [](host::Event& e) { CInputMouse::doubleClick(e); });
     stage.addEventListener(host::EventType::Deactivate, [this](host::Event& e) { handleDeactivate(e); });
     stage.addEventListener(host::EventType::Activate, [this](host::Event& e) { handleActivate(e); });

@@ -256,11 +256,9 @@ void MapManager::load() {
         b2Body* bodyB = bodyOrGround(whole(joint, "body2"));
         const double type = real(joint, "type");
         if (type != PhysVals::JOINT_REVOLUTE && type != PhysVals::JOINT_REVOLUTE_LIMITED) continue;
-        if (!bodyA || !bodyB || bodyA == bodyB) {
-            // The physics engine cannot join a body to itself.
-            host::trace("ERROR: JOINT WITH ONE BODY - ", whole(joint, "body1"), whole(joint, "body2"));
-            continue;
-        }
+        // The physics engine cannot join a body to itself (two ends on the ground body included):
+        // such a joint is skipped silently, like one of an unknown kind.
+        if (!bodyA || !bodyB || bodyA == bodyB) continue;
         const double ax = real(joint, "anchor1X") * s;
         const double ay = (Defs::scrHeight / PhysVals::ratioValue) - (kBaseline / PhysVals::ratioValue) -
                           real(joint, "anchor1Y") * s;

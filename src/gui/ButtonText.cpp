@@ -9,6 +9,7 @@ constexpr double textScale = 0.9;
 
 ButtonText::ButtonText(const ButtonTextDef& def)
     : textField(std::make_shared<host::TextField>()),
+      hitArea(std::make_shared<host::Shape>()),
       func(def.func),
       sndClick(def.sndClick),
       sndOnButton(def.sndOnButton),
@@ -33,11 +34,25 @@ ButtonText::ButtonText(const ButtonTextDef& def)
     textField->scaleX = textScale;
     textField->scaleY = textScale;
     if (glow) textField->filters = {*glow};
+    fitHitArea();
+}
+
+void ButtonText::fitHitArea() {
+    auto& drawing = hitArea->graphics();
+    drawing.clear();
+    drawing.beginFill(0x000000, 0);
+    drawing.drawRect(0, 0, textField->fieldWidth(), textField->fieldHeight());
+    drawing.endFill();
+    hitArea->x = textField->x;
+    hitArea->y = textField->y;
+    hitArea->scaleX = textField->scaleX;
+    hitArea->scaleY = textField->scaleY;
 }
 
 void ButtonText::setPosition(double x, double y) {
     textField->x = x - textField->textWidth() / 2 * textScale;
     textField->y = y - textField->textHeight() / 2 * textScale;
+    fitHitArea();
 }
 
 void ButtonText::update() {}
@@ -59,20 +74,25 @@ void ButtonText::show(bool on) {
         textField->setTextFormat(format);
         textField->scaleX = textScale;
         textField->scaleY = textScale;
-        if (parentFrame) parentFrame->addChild(textField);
+        fitHitArea();
+        if (parentFrame) {
+            parentFrame->addChild(hitArea);
+            parentFrame->addChild(textField);
+        }
         if (!listening) {
-            overListener = textField->addEventListener(
+            overListener = hitArea->addEventListener(
                 host::EventType::RollOver, [](host::Event&) { gui_detail::setCursor("button"); });
-            outListener = textField->addEventListener(
+            outListener = hitArea->addEventListener(
                 host::EventType::RollOut, [](host::Event&) { gui_detail::setCursor("arrow"); });
             listening = true;
         }
         return;
     }
     if (auto* holder = textField->parent()) holder->removeChild(textField.get());
+    if (auto* holder = hitArea->parent()) holder->removeChild(hitArea.get());
     if (listening) {
-        textField->removeEventListener(overListener);
-        textField->removeEventListener(outListener);
+        hitArea->removeEventListener(overListener);
+        hitArea->removeEventListener(outListener);
         listening = false;
     }
     gui_detail::setCursor("arrow");

@@ -4,12 +4,15 @@
 #include "gui/Item.h"
 
 // A button made of one line of text, drawn at scale 0.9. It registers no release listener of its
-// own: an owner that wants clicks calls `click` in the frame of a release.
+// own: an owner that wants clicks calls `click` in the frame of a release. Texts are never pointer
+// targets, so the hover listeners that set the cursor shape sit on a transparent hit area that
+// covers the line and lies right beneath it in the same container.
 class ButtonText : public Item {
 public:
     explicit ButtonText(const ButtonTextDef& def);
 
     std::shared_ptr<host::TextField> textField;
+    std::shared_ptr<host::Shape> hitArea;  // transparent, the line's size and place; carries the hover
 
     std::function<void()> func;
     std::shared_ptr<host::Sound> sndClick;
@@ -26,6 +29,9 @@ public:
     void show(bool on) override;
 
 private:
+    // Gives the hit area the line's place, scale and size.
+    void fitHitArea();
+
     host::ListenerId overListener{};
     host::ListenerId outListener{};
     bool listening = false;

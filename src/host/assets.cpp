@@ -219,7 +219,8 @@ AssetLibrary::AssetLibrary() = default;
 AssetLibrary::~AssetLibrary() = default;
 
 AssetLibrary& assets() {
-  static AssetLibrary lib;
+  // Never destroyed: pictures and sounds held by statics may be released after main returns.
+  static auto& lib = *new AssetLibrary;
   return lib;
 }
 

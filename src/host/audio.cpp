@@ -53,8 +53,10 @@ struct AudioSystem {
   std::map<std::uint64_t, std::shared_ptr<SoundChannel>> active;  // by generation = start order
   std::string mode;
 
+  // Never destroyed: the mixer thread's completion callback and channels owned by statics (freed after
+  // main returns) still reach it at exit.
   static AudioSystem& get() {
-    static AudioSystem s;
+    static auto& s = *new AudioSystem;
     return s;
   }
 

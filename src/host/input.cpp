@@ -212,7 +212,9 @@ void InputRouter::pointerMove(double x, double y) {
 
 void InputRouter::pointerDown() { dispatchPointer(EventType::MouseDown); }
 void InputRouter::pointerUp() { dispatchPointer(EventType::MouseUp); }
-void InputRouter::pointerDoubleClick() { dispatchPointer(EventType::DoubleClick); }
+void InputRouter::pointerDoubleClick() {
+  if (stage_.doubleClickEnabled) dispatchPointer(EventType::DoubleClick);
+}
 
 void InputRouter::keyDown(int keyCode, int charCode) {
   auto focus = stage_.focus.lock();

@@ -18,6 +18,8 @@ uint64_t nextUid();
 namespace {
 
 constexpr bool kUseCopy = true;
+// Largest texture side the affine filler takes (its texel positions are 16.16 fixed point).
+constexpr int kMaxAffineTexels = 16384;
 
 // Raster scales come in steps of a half octave so that slow zooms do not re-rasterize every frame.
 double quantizeScale(double s) {
@@ -41,6 +43,190 @@ uint8_t toByte(double v) {
     if (!(v > 0)) return 0;
     if (v >= 255) return 255;
     return static_cast<uint8_t>(v + 0.5);
+}
+
+// Straight ARGB to premultiplied ARGB.
+void premultiply(const std::vector<uint32_t>& in, std::vector<uint32_t>& out) {
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const uint32_t p = in[i], a = p >> 24;
+        if (a == 255) {
+            out[i] = p;
+            continue;
+        }
+        auto mul = [a](uint32_t c) {
+            const uint32_t t = c * a + 128;
+            return (t + (t >> 8)) >> 8;
+        };
+        out[i] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+    }
+}
+
+// x * y / 255, rounded, for bytes.
+inline uint32_t mulDiv255(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied texture pixels drawn through an affine map into a 32-bit xRGB/ARGB surface, blended the way the
+// software renderer blends (dst = src + dst * (1 - srcA), alpha likewise), with a colour and alpha modulation.
+// A target pixel is drawn when its centre maps inside the texture; sampling is nearest or bilinear.
+struct AffineSource {
+    const uint32_t* px;
+    int w, h;
+    bool smooth;
+};
+
+// Colour times alpha modulation for premultiplied pixels: per channel in 1/65536, or one factor in 1/256 when
+// only the alpha is modulated.
+struct Tint {
+    uint32_t kr, kg, kb, ka, f;
+    static Tint of(SDL_Color m) {
+        const uint32_t a = m.a;
+        return {(uint32_t(m.r) * a * 65536 + 32512) / 65025, (uint32_t(m.g) * a * 65536 + 32512) / 65025,
+                (uint32_t(m.b) * a * 65536 + 32512) / 65025, (a * 65536 + 127) / 255, (a * 256 + 127) / 255};
+    }
+};
+
+// One row of target pixels, texel position (fu, fv) in 16.16 at the first one.
+enum TintKindValue { kPlain, kFaded, kTinted };
+
+template <bool Smooth, int TintKind>
+void fillSpan(const AffineSource& src, const Tint& tint, uint32_t* out, int n, int32_t fu, int32_t fv,
+              int32_t stepU, int32_t stepV) {
+    const int w = src.w, h = src.h;
+    const uint32_t* px = src.px;
+    for (int k = 0; k < n; ++k, fu += stepU, fv += stepV) {
+        uint32_t s;
+        if constexpr (!Smooth) {
+            const int ix = std::clamp(fu >> 16, 0, w - 1), iy = std::clamp(fv >> 16, 0, h - 1);
+            s = px[static_cast<size_t>(iy) * w + ix];
+        } else {
+            const int32_t su = fu - 32768, sv = fv - 32768;
+            const int ix = su >> 16, iy = sv >> 16;
+            const uint32_t fx = (static_cast<uint32_t>(su) >> 8) & 0xFF, fy = (static_cast<uint32_t>(sv) >> 8) & 0xFF;
+            const int xa = std::clamp(ix, 0, w - 1), xb = std::clamp(ix + 1, 0, w - 1);
+            const int ya = std::clamp(iy, 0, h - 1), yb = std::clamp(iy + 1, 0, h - 1);
+            const uint32_t* ra = px + static_cast<size_t>(ya) * w;
+            const uint32_t* rb = px + static_cast<size_t>(yb) * w;
+            const uint32_t p00 = ra[xa], p10 = ra[xb], p01 = rb[xa], p11 = rb[xb];
+            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+            // two channels at a time, in 32-bit lanes (the weights sum to 65536)
+            auto spread = [](uint32_t x) { return uint64_t(x & 0xFF) | (uint64_t(x & 0xFF0000) << 16); };
+            auto lerp = [&](int shift) {
+                const uint64_t acc = spread(p00 >> shift) * w00 + spread(p10 >> shift) * w10 +
+                                     spread(p01 >> shift) * w01 + spread(p11 >> shift) * w11;
+                const uint64_t r = (acc + 0x0000800000008000ull) >> 16;
+                return static_cast<uint32_t>((r & 0xFF) | (((r >> 32) & 0xFF) << 16));
+            };
+            s = (lerp(8) << 8) | lerp(0);
+        }
+        uint32_t sa = s >> 24;
+        if (sa == 0) continue;
+        if constexpr (TintKind == kFaded) {
+            // the same factor on every channel: two channels per multiply
+            const uint32_t rb = (((s & 0x00FF00FF) * tint.f + 0x00800080) >> 8) & 0x00FF00FF;
+            const uint32_t ag = ((((s >> 8) & 0x00FF00FF) * tint.f + 0x00800080) >> 8) & 0x00FF00FF;
+            s = rb | (ag << 8);
+            sa = s >> 24;
+            if (sa == 0) continue;
+        } else if constexpr (TintKind == kTinted) {
+            const uint32_t r = (((s >> 16) & 0xFF) * tint.kr + 32768) >> 16;
+            const uint32_t g = (((s >> 8) & 0xFF) * tint.kg + 32768) >> 16;
+            const uint32_t b = ((s & 0xFF) * tint.kb + 32768) >> 16;
+            sa = (sa * tint.ka + 32768) >> 16;
+            if (sa == 0) continue;
+            s = (sa << 24) | (r << 16) | (g << 8) | b;
+        }
+        if (sa == 255) {
+            out[k] = s;
+            continue;
+        }
+        // dst * (255 - srcA) / 255, rounded, two channels per multiply; premultiplied sums stay within a byte
+        const uint32_t d = out[k], inv = 255 - sa;
+        uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
+        uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        out[k] = s + (rb | (ag << 8));
+    }
+}
+
+using SpanFn = void (*)(const AffineSource&, const Tint&, uint32_t*, int, int32_t, int32_t, int32_t, int32_t);
+
+void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mod, SDL_Surface* dst) {
+    const double det = texToTarget.a * texToTarget.d - texToTarget.b * texToTarget.c;
+    if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return;  // degenerate: covers no pixel centre
+    // target -> texel
+    const double dudx = texToTarget.d / det, dudy = -texToTarget.c / det;
+    const double dvdx = -texToTarget.b / det, dvdy = texToTarget.a / det;
+    const double ux0 = -(dudx * texToTarget.tx + dudy * texToTarget.ty);
+    const double vy0 = -(dvdx * texToTarget.tx + dvdy * texToTarget.ty);
+
+    // bounding box of the quad, clipped to the surface
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Point c : {Point{0, 0}, Point{double(src.w), 0}, Point{double(src.w), double(src.h)},
+                          Point{0, double(src.h)}}) {
+        const Point p = texToTarget.transformPoint(c);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const SDL_Rect& clip = dst->clip_rect;
+    const int x0 = std::max<int>(clip.x, static_cast<int>(std::max(-1e9, std::floor(minX))));
+    const int x1 = std::min<int>(clip.x + clip.w, static_cast<int>(std::min(1e9, std::ceil(maxX))));
+    const int y0 = std::max<int>(clip.y, static_cast<int>(std::max(-1e9, std::floor(minY))));
+    const int y1 = std::min<int>(clip.y + clip.h, static_cast<int>(std::min(1e9, std::ceil(maxY))));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const Tint tint = Tint::of(mod);
+    const bool white = mod.r == 255 && mod.g == 255 && mod.b == 255;
+    const int kind = !white ? kTinted : mod.a != 255 ? kFaded : kPlain;
+    static constexpr SpanFn spans[2][3] = {{&fillSpan<false, kPlain>, &fillSpan<false, kFaded>, &fillSpan<false, kTinted>},
+                                           {&fillSpan<true, kPlain>, &fillSpan<true, kFaded>, &fillSpan<true, kTinted>}};
+    const SpanFn span = spans[src.smooth ? 1 : 0][kind];
+    const int32_t stepU = static_cast<int32_t>(std::lround(dudx * 65536)), stepV = static_cast<int32_t>(std::lround(dvdx * 65536));
+    const double W = src.w, H = src.h;
+
+    // an open range [lo, hi) of k where 0 <= start + k * step < limit
+    auto spanOf = [](double start, double step, double limit, double& lo, double& hi) {
+        if (std::abs(step) < 1e-12) {
+            if (start >= 0 && start < limit) return;
+            lo = 1;
+            hi = 0;
+            return;
+        }
+        double a = (0 - start) / step, b = (limit - start) / step;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5, cx = x0 + 0.5;
+        const double u = ux0 + dudx * cx + dudy * cy, v = vy0 + dvdx * cx + dvdy * cy;
+        double lo = 0, hi = x1 - x0;
+        spanOf(u, dudx, W, lo, hi);
+        spanOf(v, dvdx, H, lo, hi);
+        if (!(hi > lo)) continue;
+        int k0 = static_cast<int>(std::ceil(lo));
+        int k1 = static_cast<int>(std::ceil(hi));  // exclusive
+        // the edges are solved in floating point; settle the exact end pixels by their centres
+        auto inside = [&](int k) {
+            const double uu = u + dudx * k, vv = v + dvdx * k;
+            return uu >= 0 && uu < W && vv >= 0 && vv < H;
+        };
+        if (k0 > 0 && inside(k0 - 1)) --k0;
+        if (k1 < x1 - x0 && inside(k1)) ++k1;
+        while (k0 < k1 && !inside(k0)) ++k0;
+        while (k1 > k0 && !inside(k1 - 1)) --k1;
+        if (k0 >= k1) continue;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch);
+        const int32_t fu = static_cast<int32_t>(std::lround((u + dudx * k0) * 65536));
+        const int32_t fv = static_cast<int32_t>(std::lround((v + dvdx * k0) * 65536));
+        span(src, tint, row + x0 + k0, k1 - k0, fu, fv, stepU, stepV);
+    }
 }
 
 }  // namespace
@@ -150,7 +336,10 @@ void applyGlow(const GlowFilter& f, Raster& r) {
 
 // ---------------------------------------------------------------- Renderer
 
-Renderer::Renderer(SDL_Renderer* r) : renderer_(r) {}
+Renderer::Renderer(SDL_Renderer* r) : renderer_(r) {
+    SDL_RendererInfo info;
+    if (r && SDL_GetRendererInfo(r, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
     for (auto& [k, e] : cache_)
@@ -296,7 +485,10 @@ void Renderer::drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTr
         if (offsets) applyColorTransform(ct, r);
         for (const GlowFilter& f : obj.filters) applyGlow(f, r);
         e = &upload(key, version, r);
-        if (bm) SDL_SetTextureScaleMode(e->tex, bm->smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (bm) {
+            SDL_SetTextureScaleMode(e->tex, bm->smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            e->smooth = bm->smoothing;
+        }
     }
     e->lastUsed = frame_;
     if (offsets) {
@@ -357,6 +549,8 @@ Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster
         e.mod = 0xFFFFFFFF;
     }
     e.opaque = std::all_of(r.px.begin(), r.px.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    if (software_) premultiply(r.px, e.premul);
+    e.smooth = false;
     e.version = version;
     e.w = r.w;
     e.h = r.h;
@@ -390,6 +584,19 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
         ++quads_;
         return;
     }
+    if (SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+        target && e.w <= kMaxAffineTexels && e.h <= kMaxAffineTexels &&
+        e.premul.size() == static_cast<size_t>(e.w) * e.h) {
+        // turned or skewed on a software renderer: filled straight into the target, far faster than the
+        // renderer's general triangle filler; the map takes texels to target pixels
+        Matrix texToTarget{1 / e.scale, 0, 0, 1 / e.scale, x0, y0};
+        texToTarget.concat(m);
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        fillAffine(AffineSource{e.premul.data(), e.w, e.h, e.smooth}, texToTarget, col, target);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        ++quads_;
+        return;
+    }
     setMod(e, 0xFFFFFFFF);  // the vertex colours carry the tint
     SDL_Vertex v[4];
     const Point p[4] = {m.transformPoint({x0, y0}), m.transformPoint({x1, y0}), m.transformPoint({x1, y1}),
@@ -403,6 +610,21 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, e.tex, v, 4, idx, 6);
     ++quads_;
+}
+
+SDL_Surface* Renderer::softwareTarget() {
+    SDL_RenderFlush(renderer_);  // what the renderer has queued lies beneath
+    SDL_Surface* s = surface_;
+    if (!s) {
+        // a software renderer on a window draws into the window's surface
+        SDL_Window* win = SDL_RenderGetWindow(renderer_);
+        s = win ? SDL_GetWindowSurface(win) : nullptr;
+        int w = 0, h = 0;
+        if (!s || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != s->w || h != s->h) return nullptr;
+    }
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return nullptr;
+    return s;
 }
 
 void Renderer::collect() {

@@ -77,8 +77,12 @@ private:
         int w = 0, h = 0;
         double originX = 0, originY = 0, scale = 1;
         uint64_t lastUsed = 0;
-        bool opaque = false;
-        uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation last set on the texture  // every pixel fully opaque: drawn without blending when not faded
+        bool opaque = false;        // every pixel fully opaque: drawn without blending when not faded
+        uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation last set on the texture
+        bool smooth = false;        // bilinear sampling when drawn scaled or turned
+        // Software renderers: the pixels premultiplied, for drawing turned and skewed quads straight into the
+        // target surface.
+        std::vector<uint32_t> premul;
     };
     struct State {
         Matrix m;
@@ -91,11 +95,14 @@ private:
     Entry* textureFor(const DisplayObject& obj, const ColorTransform& ct, double rasterScale, bool& hasContent);
     Entry& upload(const Key& key, uint64_t version, const Raster& r);
     void drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct);
+    // The surface the software renderer draws into (after flushing its queued work), or null.
+    SDL_Surface* softwareTarget();
     void collect();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool owns_ = false;
+    bool software_ = false;  // a software renderer: turned quads are filled by our own affine filler
     std::unordered_map<Key, Entry, KeyHash> cache_;
     uint64_t frame_ = 0;
     int cacheFrames_ = 90;

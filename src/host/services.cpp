@@ -65,12 +65,13 @@ void ServiceEvents::fire(int type) {
 }
 
 namespace {
+// The clients are never destroyed: the game publishes them as raw pointers for the whole run.
 std::unique_ptr<AdClient>& adSlot() {
-  static std::unique_ptr<AdClient> c;
+  static auto& c = *new std::unique_ptr<AdClient>;
   return c;
 }
 std::unique_ptr<AnalyticsClient>& analyticsSlot() {
-  static std::unique_ptr<AnalyticsClient> c;
+  static auto& c = *new std::unique_ptr<AnalyticsClient>;
   return c;
 }
 struct WebViewFactory {
@@ -78,7 +79,7 @@ struct WebViewFactory {
   bool supported = false;
 };
 WebViewFactory& webViewFactory() {
-  static WebViewFactory f;
+  static auto& f = *new WebViewFactory;
   return f;
 }
 const char* name(BannerSize s) { return s == BannerSize::MediumRectangle ? "MediumRectangle" : "Standard"; }

@@ -21,6 +21,11 @@ public:
     std::string scaleMode = "showAll";
     std::string quality = "high";  // "high", "medium", "low", "best"; read back as set
     std::weak_ptr<DisplayObject> focus;
+    // Double-clicks are reported (as DoubleClick events) only while this is on.
+    bool doubleClickEnabled = false;
+    // Tab-key focus traversal among the stage's children. The desktop host has no traversal, so the flag is
+    // only kept as set; the keyboard focus stays where `focus` puts it.
+    bool tabChildren = true;
 
     // Window pixels per design pixel, and where the design area's top-left corner lies in the window.
     double contentScale() const { return contentScale_; }

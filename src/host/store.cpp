@@ -23,13 +23,15 @@ using json = nlohmann::json;
 
 namespace {
 
+// Never destroyed: a store reference stays valid for the whole run, including the destructors of statics
+// that run after main returns.
 std::string& folderOverride() {
-  static std::string f;
+  static auto& f = *new std::string;
   return f;
 }
 
 std::map<std::string, std::unique_ptr<KeyValueStore>>& openStores() {
-  static std::map<std::string, std::unique_ptr<KeyValueStore>> stores;
+  static auto& stores = *new std::map<std::string, std::unique_ptr<KeyValueStore>>;
   return stores;
 }
 

@@ -20,7 +20,7 @@ const char* const kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 namespace {
 
 std::map<std::string, std::string>& fontNames() {
-    static std::map<std::string, std::string> m;
+    static auto& m = *new std::map<std::string, std::string>;  // never destroyed, like the font cache
     return m;
 }
 
@@ -34,7 +34,9 @@ bool readable(const std::string& path) {
 
 // Open fonts by (path, pixel size, bold); kept for the whole run.
 TTF_Font* font(const std::string& name, double size, bool bold) {
-    static std::map<std::tuple<std::string, int, bool>, TTF_Font*> cache;
+    // Never destroyed: the fonts stay open until the process ends, and the map must still hold them then
+    // (a static map's destructor would run before the leak checker's exit scan).
+    static auto& cache = *new std::map<std::tuple<std::string, int, bool>, TTF_Font*>;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
     const std::string path = resolveFont(name);
@@ -182,7 +184,9 @@ void TextField::setHtmlText(const std::string& html) {
             if (e == std::string::npos) break;
             const std::string tag = html.substr(i + 1, e - i - 1);
             std::string nameTag = lower(tag.substr(0, tag.find_first_of(" /")));
-            if (nameTag.empty() && tag.size() > 1 && tag[0] == '/') nameTag = "/" + lower(tag.substr(1));
+            if (nameTag.empty() && tag.size() > 1 && tag[0] == '/') {
+                nameTag = lower(tag);  // a closing tag: "/" and the name
+            }
             i = e + 1;
             if (nameTag == "br" || lower(tag) == "br/" || lower(tag) == "br /") {
                 flush();

@@ -9,16 +9,17 @@ namespace host {
 
 namespace {
 
+// Never destroyed: objects owned by statics may trace, or drop their capture, after main returns.
 std::mutex& traceMutex() {
-  static std::mutex m;
+  static auto& m = *new std::mutex;
   return m;
 }
 TraceSink& sinkSlot() {
-  static TraceSink sink;
+  static auto& sink = *new TraceSink;
   return sink;
 }
 std::vector<TraceCapture*>& captures() {
-  static std::vector<TraceCapture*> c;
+  static auto& c = *new std::vector<TraceCapture*>;
   return c;
 }
 

@@ -447,3 +447,71 @@ TEST_F(ActorRegistryTest, RemoveBodyDestroysTheMouseJointWhateverBodyItHolds) {
     EXPECT_EQ(manager->m_mouseJoint, nullptr);
     manager->update();
 }
+
+// ------------------------------------------------------------------ facilities called inside the step
+
+namespace {
+
+// Calls, from inside a contact callback, every facility that would change the world.
+struct InsideStepCaller : b2ContactListener {
+    CActorManager* mgr = nullptr;
+    b2World* world = nullptr;
+    Actor* mover = nullptr;
+    bool done = false;
+    void BeginContact(b2Contact*) override {
+        if (done) return;
+        done = true;
+        mgr->translateAll(5, 5);
+        mgr->setAllStartParam();
+        mover->removeBody();  // deferred; the mouse joint it would destroy first is kept, not lost
+        PhysVals::setWorld(nullptr);
+        PhysVals::setWorld(world);  // refused inside the step
+    }
+};
+
+}  // namespace
+
+TEST_F(ActorRegistryTest, WorldChangesInsideTheStepAreSkippedWithATrace) {
+    Actor::create<TestBox>(host::Point{100, 200}, host::Point{300, 30}, b2_staticBody);
+    auto* falling = Actor::create<TestBox>(host::Point{100, 170}, host::Point{30, 30});
+    auto* held = Actor::create<TestBox>(host::Point{300, 100}, host::Point{30, 30});
+    manager->joingMouse(held->body);
+    ASSERT_NE(manager->m_mouseJoint, nullptr);
+    falling->initParams->location = {400, 50};  // a restart would move it there
+
+    InsideStepCaller caller;
+    caller.mgr = manager.get();
+    caller.world = world.get();
+    caller.mover = falling;
+    world->SetContactListener(&caller);
+    for (int i = 0; i < 30 && !caller.done; ++i) step();
+    world->SetContactListener(nullptr);
+    ASSERT_TRUE(caller.done);
+
+    struct Case {
+        const char* name;
+        const char* traceText;
+    };
+    const Case cases[] = {
+        {"moving every body", "error: moving every body skipped inside the physics step"},
+        {"initial placement", "error: initial placement skipped inside the physics step, actor"},
+        {"joint rebuild", "error: joints not rebuilt inside the physics step, actor"},
+        {"mouse joint", "error: mouse joint not destroyed inside the physics step"},
+        {"world", "error: physics world not set inside its step"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(traces.contains(c.traceText)) << c.name;
+    EXPECT_LT(held->body->GetPosition().x, 11) << "not moved by 5 metres";
+    EXPECT_NE(manager->m_mouseJoint, nullptr) << "kept for the next safe point";
+    EXPECT_EQ(world->GetJointCount(), 1);
+    EXPECT_EQ(PhysVals::world(), nullptr);
+
+    // after the step: the world is set again with a new ground body, the queued body goes, the joint can go
+    PhysVals::setWorld(world.get());
+    ASSERT_NE(PhysVals::groundBody(), nullptr);
+    EXPECT_EQ(PhysVals::groundBody()->GetWorld(), world.get());
+    manager->update();
+    EXPECT_EQ(falling->body, nullptr);
+    manager->joingMouseDestroy();
+    EXPECT_EQ(manager->m_mouseJoint, nullptr);
+    EXPECT_EQ(world->GetJointCount(), 0);
+}

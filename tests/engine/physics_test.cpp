@@ -231,13 +231,20 @@ TEST_F(BodyUtilsTest, DegeneratePiecesAreSkippedWithATraceInsteadOfAborting) {
          "polygon piece 0 skipped: fewer than 3 points"},
         {"bad piece among good ones", {{{0, 0}, {30, 0}, {30, 30}}, {{0, 0}, {0, 0}, {0, 0}}}, 1,
          "polygon piece 1 skipped: welded points"},
+        // 0.6 pixels wide, 3000 pixels from the origin: its inertia about the mass centre is rounding noise
+        {"tiny piece far from the origin", {{{3000, 3000}, {3000.6, 3000}, {3000.6, 3000.6}}}, 0,
+         "polygon piece 0 skipped: no turning inertia about the mass centre"},
+        {"tiny far piece with a large one", {{{0, 0}, {60, 0}, {60, 60}}, {{3000, 3000}, {3000.6, 3000}, {3000.6, 3000.6}}},
+         2, ""},
+        {"a normal piece far from the origin", {{{3000, 3000}, {3060, 3000}, {3060, 3060}}}, 1, ""},
     };
     for (const Case& c : cases) {
         host::TraceCapture cap;
         b2Body* b = BodyUtils::newBodyPolygon({0, 0}, c.pieces, 0, b2_dynamicBody, false, false, 0.7);
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ(fixtureCount(b), c.fixtures) << c.name;
-        EXPECT_TRUE(cap.contains(c.traceText)) << c.name;
+        if (*c.traceText != '\0') EXPECT_TRUE(cap.contains(c.traceText)) << c.name;
+        else EXPECT_FALSE(cap.contains("skipped")) << c.name;
     }
     // a step with the survivors runs
     step();
@@ -266,6 +273,9 @@ TEST_F(BodyUtilsTest, ZeroSizedMakersGiveABodyWithoutFixture) {
     host::TraceCapture cap;
     EXPECT_EQ(BodyUtils::newBodyRectangle({NAN, 0}, {1, 1}, 0, b2_dynamicBody), nullptr);
     EXPECT_TRUE(cap.contains("not a number"));
+    // a real angle beyond the float range would reach the engine as infinity
+    EXPECT_EQ(BodyUtils::newBodyCircle({0, 0}, {1, 1}, 1e39, b2_dynamicBody), nullptr);
+    EXPECT_EQ(BodyUtils::newBodyPolygon({0, 0}, {}, -1e39, b2_staticBody), nullptr);
     step();
 }
 

@@ -179,18 +179,60 @@ TEST(UtilsTest, AdCallsOnlyOnASupportedDevice) {
 TEST(UtilsTest, WebViewOfMoreGames) {
     auto log = std::make_shared<std::vector<std::string>>();
     host::WebView::setFactory([log] { return std::make_unique<host::FakeWebView>(log); });
-    int dark = 0;
-    Utils::drawDarkBackground = [&](bool on) { dark += on ? 1 : -1; };
+    auto fake = std::make_unique<host::FakeAdClient>();
+    host::FakeAdClient* ad = fake.get();
+    host::AdClient::setInstance(std::move(fake));
+    Defs::admob = ad;
+    Defs::screenDiffY = 10;  // the view rectangle's y takes half of it
+    std::vector<bool> dark;
+    Utils::drawDarkBackground = [&](bool on) { dark.push_back(on); };
+
     Utils::funcSponsorSite();
     Utils::funcSponsorSite();  // one at a time
-    EXPECT_EQ(dark, 1);
+    EXPECT_EQ(dark, std::vector<bool>{true});
     ASSERT_TRUE(Defs::webView);
+    EXPECT_EQ(ad->calls, std::vector<std::string>{"hideBanner"});
+    auto* view = dynamic_cast<host::FakeWebView*>(Defs::webView.get());
+    ASSERT_NE(view, nullptr);
+    view->firePageLoaded();  // the banner is hidden again once the page is there
+    EXPECT_EQ(ad->calls, (std::vector<std::string>{"hideBanner", "hideBanner"}));
+
     Utils::closeMoreGames();
     EXPECT_FALSE(Defs::webView);
-    EXPECT_EQ(dark, 0);
-    EXPECT_EQ(log->front().rfind("setStage", 0), 0u);
-    EXPECT_NE(std::find(log->begin(), log->end(), "assignFocus"), log->end());
-    EXPECT_EQ(log->back(), "dispose");
+    EXPECT_EQ(dark, (std::vector<bool>{true, false}));
+    const std::vector<std::string> expected = {
+        "setStage null",  // no stage in this test
+        "assignFocus",
+        "setViewPort 0 5 552 445",  // x, y + diffY / 2, width less 88 scaled pixels, full height
+        "loadURL " + Utils::moreGamesUrl,
+        "setStage null",
+        "clearViewPort",
+        "dispose",
+    };
+    EXPECT_EQ(*log, expected);
+
+    Defs::screenDiffY = 0;
+    Defs::admob = nullptr;
     Utils::drawDarkBackground = nullptr;
+    host::AdClient::setInstance(nullptr);
     host::WebView::setFactory(nullptr);
+}
+
+TEST(UtilsTest, InterstitialIsShownWhenItArrivesOnce) {
+    auto fake = std::make_unique<host::FakeAdClient>();
+    host::FakeAdClient* ad = fake.get();
+    host::AdClient::setInstance(std::move(fake));
+    Defs::admob = ad;
+    Utils::showAdMobFulscreen();
+    ad->fireEvent(host::AdEvent::InterstitialReceived);
+    ad->fireEvent(host::AdEvent::InterstitialReceived);  // the handler removed itself
+    EXPECT_EQ(ad->calls, (std::vector<std::string>{"prepareInterstitial", "showInterstitial"}));
+    ad->calls.clear();
+    ad->supported = false;
+    Utils::showAdMobFulscreen();
+    Utils::showAdMobBanner();
+    EXPECT_TRUE(ad->calls.empty());
+    EXPECT_FALSE(ad->hasEventListener(host::AdEvent::InterstitialReceived));
+    Defs::admob = nullptr;
+    host::AdClient::setInstance(nullptr);
 }

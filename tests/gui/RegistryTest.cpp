@@ -137,6 +137,7 @@ TEST_F(Registry, ShowStacksWidgetsByKindThenOrderAddedAboveOtherPictures) {
     expected.insert(expected.end(), expectedButtons.begin(), expectedButtons.end());
     expected.push_back(bitmapButton->spr.get());
     expected.push_back(label->textField.get());
+    expected.push_back(textButton->hitArea.get());  // the text button's hover target, right beneath its line
     expected.push_back(textButton->textField.get());
     expected.insert(expected.end(), expectedBoxes.begin(), expectedBoxes.end());
 

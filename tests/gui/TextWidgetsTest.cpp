@@ -110,13 +110,59 @@ TEST_F(TextWidgets, TextColoursComeFromTheLowBitsAndGlowsBecomeTheOnlyFilter) {
     button->show(true);
     EXPECT_EQ(button->textField->textColor(), 0x00AAFFu);
     EXPECT_DOUBLE_EQ(button->textField->scaleX, 0.9);
-    EXPECT_TRUE(button->textField->hasEventListener(host::EventType::RollOver));
-    EXPECT_TRUE(button->textField->hasEventListener(host::EventType::RollOut));
     app->stage().setCursor("button");
     button->show(false);
-    EXPECT_FALSE(button->textField->hasEventListener(host::EventType::RollOver));
-    EXPECT_FALSE(button->textField->hasEventListener(host::EventType::RollOut));
     EXPECT_EQ(app->stage().cursor(), "arrow");
+}
+
+// Texts are never pointer targets: the hover over a text button reaches it through its hit area,
+// which covers the line at the line's scale and leaves with it.
+TEST_F(TextWidgets, PointerOverATextButtonSetsTheCursorAndLeavingItResetsIt) {
+    ButtonTextDef def;
+    def.text = "Play";
+    def.group = Defs::GS_MENU;
+    def.parentFrame = guiLayer;
+    ButtonText* button = gui->addButtonText(def, {320, 200});
+    const auto& line = *button->textField;
+    const auto& area = *button->hitArea;
+    EXPECT_EQ(area.x, line.x);
+    EXPECT_EQ(area.y, line.y);
+    EXPECT_DOUBLE_EQ(area.scaleX, 0.9);
+    EXPECT_DOUBLE_EQ(area.width(), line.width());
+    EXPECT_DOUBLE_EQ(area.height(), line.height());
+
+    struct Step {
+        double x, y;
+        const char* cursor;
+    };
+    const double right = line.x + line.width();
+    const Step steps[] = {
+        {320, 200, "button"},   // the middle of the line
+        {600, 430, "arrow"},    // away from it
+        {right - 1, 200, "button"},
+        {right + 2, 200, "arrow"},
+    };
+    // Pointer events reach the stage between frames.
+    auto moveTo = [&](double x, double y) {
+        app->pointerMove(x, y);
+        app->tick();
+    };
+    gui->show(Defs::GS_MENU);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << step.x << ", " << step.y);
+        moveTo(step.x, step.y);
+        EXPECT_EQ(app->stage().cursor(), step.cursor);
+    }
+
+    // Hidden, the button no longer answers the pointer; shown again, it does once more.
+    gui->show(Defs::GS_GAME);
+    EXPECT_FALSE(onLayer(button->hitArea));
+    moveTo(320, 200);
+    EXPECT_EQ(app->stage().cursor(), "arrow");
+    moveTo(600, 430);
+    gui->show(Defs::GS_MENU);
+    moveTo(320, 200);
+    EXPECT_EQ(app->stage().cursor(), "button");
 }
 
 TEST_F(TextWidgets, ButtonBitmapScaleFollowsScalingFromConstructionAndEveryShow) {

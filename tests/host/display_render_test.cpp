@@ -120,6 +120,7 @@ struct TintCase {
     double parentAlpha, alpha;
     ColorTransform ct;
     uint32_t source, expect;
+    double rotation = 0;  // turned pictures take the renderer's other drawing path
 };
 
 class Tint : public ::testing::TestWithParam<TintCase> {};
@@ -134,11 +135,12 @@ TEST_P(Tint, AlphaMultipliersAndOffsets) {
     bmp->y = 50;
     bmp->alpha = tc.alpha;
     bmp->colorTransform = tc.ct;
+    bmp->rotation = tc.rotation;
     holder->addChild(bmp);
     sc.stage->addChild(holder);
     sc.draw();
-    EXPECT_TRUE(near(sc.at({60, 60}), tc.expect, 3)) << tc.name;
-    EXPECT_TRUE(near(sc.at({45, 60}), kBack, 0)) << tc.name;
+    EXPECT_TRUE(near(sc.at(bmp->localToGlobal({10, 10})), tc.expect, 3)) << tc.name;
+    EXPECT_TRUE(near(sc.at(bmp->localToGlobal({-5, 10})), kBack, 0)) << tc.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         TintCase{"multipliers", 1, 1, {0.5, 0, 1, 1}, 0xFFFFFFFF, 0xFF8000FF},
         TintCase{"alphaMultiplier", 1, 1, {1, 1, 1, 0.25}, 0xFFFFFFFF, 0xFF404040},
         TintCase{"offsets", 1, 1, {1, 1, 0, 1, 100, -28, 50, 0}, 0xFF808080, 0xFFE46432},
-        TintCase{"offsetRevealsTransparent", 1, 1, {1, 1, 1, 1, 0, 0, 255, 255}, 0x00000000, 0xFF0000FF}),
+        TintCase{"offsetRevealsTransparent", 1, 1, {1, 1, 1, 1, 0, 0, 255, 255}, 0x00000000, 0xFF0000FF},
+        TintCase{"turnedOpaque", 1, 1, {}, 0xFFFFFFFF, 0xFFFFFFFF, 30},
+        TintCase{"turnedNestedAlpha", 0.5, 0.5, {}, 0xFFFFFFFF, 0xFF404040, 30},
+        TintCase{"turnedMultipliers", 1, 1, {0.5, 0, 1, 0.5}, 0xFFFFFFFF, 0xFF400080, -60},
+        TintCase{"turnedHalfTransparentSource", 1, 1, {}, 0x80FF8000, 0xFF804000, 45},
+        TintCase{"turnedOffsets", 1, 1, {1, 1, 0, 1, 100, -28, 50, 0}, 0xFF808080, 0xFFE46432, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderVector, ConcavePolygonWithRepeatedTileAndStroke) {
@@ -439,6 +446,94 @@ TEST(RenderCache, PerRendererAndRefreshedOnChange) {
     s->graphics().drawRect(20, 20, 10, 10);
     a.draw();
     EXPECT_TRUE(near(a.at({25, 25}), 0xFFFFFFFF, 0));
+}
+
+// Turned and skewed pictures on the software renderer: sampling, clipping and the window renderer.
+TEST(RenderTurned, SmoothingSamplesBetweenPixelsWithoutFringes) {
+    // two pixels side by side, stretched 40 times and turned a quarter: left becomes top
+    struct Case {
+        bool smoothing;
+        uint32_t right;
+    };
+    for (const Case c : {Case{false, 0xFFFFFFFF}, Case{true, 0xFFFFFFFF}, Case{true, 0x0000FF00}}) {
+        Screen sc(1);
+        auto data = BitmapData::fromPixels(2, 1, 2, 1, {0xFFFF0000, c.right});
+        auto bmp = std::make_shared<Bitmap>(data, c.smoothing);
+        bmp->scaleX = bmp->scaleY = 40;
+        bmp->rotation = 90;
+        bmp->x = 100;
+        bmp->y = 10;
+        sc.stage->addChild(bmp);
+        sc.draw();
+        const uint32_t top = sc.at({80, 15}), bottom = sc.at({80, 85}), middle = sc.at({80, 50.5});
+        EXPECT_TRUE(near(top, 0xFFFF0000, 0)) << c.smoothing << std::hex << " " << top;
+        if (c.right == 0xFFFFFFFF) {
+            EXPECT_TRUE(near(bottom, 0xFFFFFFFF, 0)) << c.smoothing;
+            if (c.smoothing) {
+                EXPECT_TRUE(near(middle, 0xFFFF8080, 8)) << std::hex << middle;  // half way between the pixels
+            } else {
+                EXPECT_TRUE(near(middle, 0xFFFFFFFF, 0) || near(middle, 0xFFFF0000, 0)) << std::hex << middle;
+            }
+        } else {
+            // a transparent neighbour fades the red out; its own colour never shows
+            EXPECT_TRUE(near(middle, 0xFF800000, 8)) << std::hex << middle;
+            EXPECT_EQ(channel(middle, 8), 0);
+        }
+    }
+}
+
+TEST(RenderTurned, PictureLargerThanTheTargetIsClipped) {
+    Screen sc(2);
+    // centred on the screen and turned, reaching far beyond every edge
+    auto big = std::make_shared<Bitmap>(std::make_shared<BitmapData>(1000, 1000, 0.25, true, 0xFF00FF00));
+    big->x = big->y = -500;
+    auto holder = std::make_shared<Container>();
+    holder->addChild(big);
+    holder->x = 320;
+    holder->y = 222;
+    holder->rotation = 10;
+    sc.stage->addChild(holder);
+    sc.draw();
+    for (const Point p : {Point{0, 0}, Point{639.5, 0}, Point{0, 444.5}, Point{639.5, 444.5}, Point{320, 222}})
+        EXPECT_TRUE(near(sc.at(p), 0xFF00FF00, 0)) << p.x << "," << p.y;
+}
+
+TEST(RenderTurned, WindowRendererDrawsWhatTheHeadlessOneDraws) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* win = SDL_CreateWindow("render test", 0, 0, 640, 445, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) {
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no software window renderer: " << SDL_GetError();
+    }
+    {
+        Screen headless(1);
+        Renderer windowed(sdl);
+        auto bmp = std::make_shared<Bitmap>(quadrants(60), true);
+        bmp->x = 200;
+        bmp->y = 100;
+        bmp->rotation = 33;
+        bmp->alpha = 0.75;
+        headless.stage->addChild(bmp);
+        headless.draw();
+        windowed.renderStage(*headless.stage, kBack);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(windowed.readPixels(px, w, h));
+        ASSERT_EQ(w, headless.w);
+        ASSERT_EQ(h, headless.h);
+        int differ = 0, lit = 0;
+        for (size_t i = 0; i < px.size(); ++i) {
+            if (!near(px[i], headless.px[i], 1)) ++differ;
+            if ((px[i] & 0xFFFFFF) != 0) ++lit;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(lit, 2500);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(RenderStage, ContentOutsideTheDesignAreaShowsInTheBands) {

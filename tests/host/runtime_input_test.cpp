@@ -129,6 +129,27 @@ TEST_F(InputTest, AReleaseBubblesFromTheTopmostPictureThroughItsAncestorsToTheSt
   EXPECT_EQ(order, (std::vector<std::string>{"face", "panel", "stage"}));
 }
 
+TEST_F(InputTest, DoubleClicksAreReportedOnlyWhileTheStageEnablesThem) {
+  auto face = block(100, 100, 20, 20);
+  app.root().addChild(face);
+  int onFace = 0;
+  std::vector<double> onStage;
+  face->addEventListener(EventType::DoubleClick, [&](Event&) { ++onFace; });
+  app.stage().addEventListener(EventType::DoubleClick, [&](Event& e) { onStage.push_back(e.stageX); });
+  app.pointerMove(110, 110);
+  app.pointerDoubleClick();
+  app.tick();
+  EXPECT_EQ(onFace, 0);
+  EXPECT_TRUE(onStage.empty());
+  app.stage().doubleClickEnabled = true;
+  app.pointerDoubleClick();
+  app.pointerMove(300, 300);
+  app.pointerDoubleClick();
+  app.tick();
+  EXPECT_EQ(onFace, 1);  // the target first, then up to the stage
+  EXPECT_EQ(onStage, (std::vector<double>{110, 300}));
+}
+
 TEST_F(InputTest, AReleaseListenerThatRemovesItselfAndHidesItsObjectIsSafe) {
   auto button = block(0, 0, 40, 40);
   auto holder = std::make_shared<Container>();

@@ -1,5 +1,5 @@
-// corvilane-play: runs the real game in the headless host, loads one level as the level selection
-// would, replays scripted taps and prints the outcome as one JSON line.
+// corvilane-play: runs the real game in the headless host, loads one level between two frames as a
+// button's release would, replays scripted taps and prints the outcome as one JSON line.
 //
 //   corvilane-play --level N [--taps "F:X,Y;..."] [--frames MAX] [--seed S]
 //                  [--png FILE [--png-at F]] [--actors] [--trace]
@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include "engine/physics/BodyUtils.h"
 
+#include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/PhysVals.h"
 #include "host/trace.h"
@@ -106,7 +108,8 @@ b2Body* BodyUtils::createBody(const b2FixtureDef* fixture, b2Vec2 position, doub
         host::trace("error: body skipped, the world is inside its step");
         return nullptr;
     }
-    if (!finite(position) || !std::isfinite(bodyAngle)) {
+    // The engine keeps the angle as a float: a huge real becomes infinite on the way in.
+    if (!finite(position) || !std::isfinite(static_cast<float>(bodyAngle))) {
         host::trace("error: body skipped, position or angle is not a number");
         return nullptr;
     }
@@ -177,12 +180,32 @@ b2Body* BodyUtils::newBodyPolygon(b2Vec2 position, const Pieces& pieces, double 
 
 void BodyUtils::createFixturesToBody(b2Body* body, const Pieces& pieces, const FixtureSpec& spec) {
     const bool single = pieces.size() == 1;
+    // Mass so far, as the engine sums it after each fixture of a dynamic body with density.
+    const bool massive = body->GetType() == b2_dynamicBody && static_cast<float>(spec.density) > 0.0f;
+    double mass = 0, inertia = 0, mx = 0, my = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Points& piece = pieces[i];
         const int use = single ? static_cast<int>(piece.size()) : 3;
         b2PolygonShape shape;
         std::string what = "polygon piece " + std::to_string(i);
         if (!createFixtureToBody(shape, piece, use, what.c_str())) continue;
+        if (massive) {
+            // The engine moves the body's inertia from its origin to its mass centre in floats and requires
+            // a positive result: a tiny piece far from the origin leaves only rounding noise.
+            b2MassData md;
+            shape.ComputeMass(&md, static_cast<float>(spec.density));
+            const double m = mass + md.mass, I = inertia + md.I;
+            const double cx = (mx + md.mass * md.center.x) / m, cy = (my + md.mass * md.center.y) / m;
+            const double central = I - m * (cx * cx + cy * cy);
+            if (I > 0 && !(central > 16 * static_cast<double>(FLT_EPSILON) * I)) {
+                host::trace("error:", what, "skipped: no turning inertia about the mass centre");
+                continue;
+            }
+            mass = m;
+            inertia = I;
+            mx += md.mass * md.center.x;
+            my += md.mass * md.center.y;
+        }
         b2FixtureDef fd = configureFixture(&shape, spec.sensor, spec.density, spec.friction, spec.restitution,
                                            spec.group, spec.category);
         body->CreateFixture(&fd);

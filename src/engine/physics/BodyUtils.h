@@ -4,7 +4,8 @@
 // Every maker returns the new body, already in PhysVals::world(); it returns none (nullptr) when there is no
 // world, the world is inside its step, or the position or angle is not a finite number. A piece that the
 // physics engine cannot take (welded points, more than b2_maxPolygonVertices points, no area, a zero or
-// negative size) is skipped with a trace line naming it; the body is made without that fixture.
+// negative size, or a piece of a dynamic body that would leave it without turning inertia about its mass
+// centre) is skipped with a trace line naming it; the body is made without that fixture.
 #include <box2d/box2d.h>
 #include <cstdint>
 #include <vector>

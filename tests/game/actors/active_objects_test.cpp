@@ -268,6 +268,86 @@ TEST_F(ActiveObjectTest, JoySoundTimerRunsOnlyWithProgress) {
     }
 }
 
+// The sound after a growth: an expand sound (face unchanged) or the size voice of the width's band with the
+// talking face. Each case plays the sound many times so that both kinds of draw are seen.
+struct VoiceCase {
+    Shape shape;
+    host::Point start;  // a box with unequal sides is the stretched variant
+    double width;
+    int voice;  // 1 to 4; 0: no voice, the talking face alone
+};
+
+std::string voiceName(const ActorActiveObject& a, Shape shape, int voice) {
+    const std::string n = std::to_string(voice);
+    switch (shape) {
+        case Shape::Ball: return "sfx_ball_max_0" + n;
+        case Shape::Triangle: return "sfx_triangle_max" + n;
+        case Shape::Box: break;
+    }
+    if (a.faceType == 2) return "sfx_grobble3_max" + n;
+    return (a.faceType == 0 ? "sfx_grobble1_max_0" : "sfx_grobble2_max_0") + n;
+}
+
+TEST_F(ActiveObjectTest, SoundAfterGrowthIsAnExpandSoundOrTheVoiceOfTheWidthsBand) {
+    const host::Point stretched{40, 106.667}, square{40, 40};
+    const VoiceCase cases[] = {
+        {Shape::Box, stretched, 66.665, 1},   {Shape::Box, stretched, 66.666, 2}, {Shape::Box, stretched, 79.998, 2},
+        {Shape::Box, stretched, 79.999, 3},   {Shape::Box, stretched, 93.331, 3}, {Shape::Box, stretched, 93.332, 4},
+        {Shape::Box, square, 119.997, 4},     {Shape::Box, square, 121, 4},       {Shape::Triangle, square, 66.665, 1},
+        {Shape::Triangle, square, 79.999, 3}, {Shape::Triangle, square, 121, 4},  {Shape::Ball, square, 66.665, 1},
+        {Shape::Ball, square, 66.666, 2},     {Shape::Ball, square, 93.331, 2},   {Shape::Ball, square, 93.332, 3},
+        {Shape::Ball, square, 119.997, 3},    {Shape::Ball, square, 121, 0},
+    };
+    for (const VoiceCase& c : cases) {
+        SCOPED_TRACE(std::string(shapeName(c.shape)) + " at " + std::to_string(c.width));
+        ActorActiveObject* a = makeActive(c.shape, {200, 200}, c.start);
+        a->currentParams->size.x = c.width;
+        const std::string voice = c.voice == 0 ? "" : voiceName(*a, c.shape, c.voice);
+        int voices = 0, expands = 0;
+        for (int i = 0; i < 60; ++i) {
+            a->isFaceTalk = false;
+            clearSounds();
+            a->playExpandSound();
+            const bool expand = sounds.size() == 1 && sounds[0].rfind("sfx_expand", 0) == 0;
+            if (expand) {
+                ++expands;
+                EXPECT_FALSE(a->isFaceTalk) << "an expand sound leaves the face alone";
+                continue;
+            }
+            ++voices;
+            EXPECT_EQ(sounds, c.voice == 0 ? std::vector<std::string>{} : std::vector<std::string>{voice});
+            EXPECT_TRUE(a->isFaceTalk);
+            EXPECT_EQ(a->faceCostume, a->arrCostumeFace[3]);
+        }
+        EXPECT_GT(voices, 0);
+        EXPECT_GT(expands, 0);
+    }
+}
+
+TEST_F(ActiveObjectTest, BoxJoyIsOneTwoOrThreeSoundsAtOnce) {
+    ActorActiveObject* box = makeActive(Shape::Box, {200, 200}, {40, 40});
+    Defs::levelProgress = 0.5;
+    using Joy = std::vector<std::string>;
+    const Joy kinds[] = {{"snd_kaif_grobble1", "snd_kaif_grobble2", "sfx_grobble3_kaif"},
+                         {"snd_kaif_grobble2", "sfx_grobble3_kaif"},
+                         {"sfx_grobble3_kaif"}};
+    int seen[3] = {0, 0, 0};
+    for (int i = 0; i < 80; ++i) {
+        box->rainbowCollideSoundTime = box->rainbowCollideSoundDelay;  // due at this update
+        clearSounds();
+        box->update();
+        int kind = 0;
+        while (kind < 3 && sounds != kinds[kind]) ++kind;
+        ASSERT_LT(kind, 3) << "unexpected joy: " << ::testing::PrintToString(sounds);
+        ++seen[kind];
+    }
+    Defs::levelProgress = 0;
+    // Probabilities 1/4, 1/2, 1/4.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], seen[0] / 2);
+    EXPECT_GT(seen[2], 0);
+}
+
 // Crush tests at their borders, with points given relative to the centre (150, 150), in pixels.
 struct CrushCase {
     Shape shape;

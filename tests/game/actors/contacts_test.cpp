@@ -140,6 +140,85 @@ TEST_F(ContactTest, TwoErasersInOneStepKillOnce) {
     EXPECT_EQ(played("snd_grobble1_fall") + played("snd_grobble2_fall"), 1);
 }
 
+// The first step of an active object placed overlapping another piece: which rule of a beginning contact
+// applies. The object's own speed sets the hit volume, whichever fixture of the pair it is (a ball is always
+// fixture B against a polygon).
+enum class Other { Wood, Ground, Finish, Eraser };
+
+struct BeginCase {
+    const char* name;
+    Other other;
+    float objectSpeed;  // m/s; a moving piece moves at 3 m/s
+    bool hit;
+    int finishCount;
+    bool dies;
+};
+
+class BeginContactTest : public ContactTest, public ::testing::WithParamInterface<BeginCase> {};
+
+TEST_P(BeginContactTest, FirstMatchingRuleAppliesWithTheObjectsOwnBody) {
+    const BeginCase& c = GetParam();
+    for (Shape shape : {Shape::Ball, Shape::Box}) {
+        SCOPED_TRACE(shape == Shape::Ball ? "ball" : "box");
+        manager->removeAll({}, {});
+        manager->removeMarked();
+        listener->finishCount = 0;
+        Defs::achievementKill30 = 0;
+        b2Body* other = nullptr;
+        switch (c.other) {
+            case Other::Wood: {
+                auto* wood = Actor::create<ActorWood>(Defs::GROUND, PhysVals::FT_RECTANGLE, host::Point{330, 200},
+                                                      host::Point{30, 30}, nullptr, nullptr, 0.0);
+                wood->createStuff();
+                other = wood->body;
+                break;
+            }
+            case Other::Ground: other = makeGroundBox({330, 200}, {30, 30})->body; break;
+            case Other::Finish: other = makeFinish(200)->body; break;
+            case Other::Eraser: other = makeEraserBox({330, 200}, {30, 30})->body; break;
+        }
+        if (other->GetType() == b2_dynamicBody) other->SetLinearVelocity(b2Vec2(3, 0));
+        ActorActiveObject* a = makeActive(shape, {300, 200}, {40, 40});
+        a->wakeUp(true);
+        a->body->SetLinearVelocity(b2Vec2(0, c.objectSpeed));
+        clearSounds();
+        step();
+        EXPECT_EQ(played("snd_hitObject"), c.hit ? 1 : 0);
+        EXPECT_EQ(a->chanelHit != nullptr, c.hit);
+        EXPECT_EQ(listener->finishCount, c.finishCount);
+        EXPECT_EQ(a->isDying, c.dies);
+        EXPECT_EQ(played("snd_hitLava"), c.dies ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, BeginContactTest,
+    ::testing::Values(BeginCase{"fastObjectOnWood", Other::Wood, 1.0f, true, 0, false},
+                      BeginCase{"slowObjectHitByFastWood", Other::Wood, 0.2f, false, 0, false},
+                      BeginCase{"slowObjectOnGround", Other::Ground, 0.3f, false, 0, false},
+                      BeginCase{"fastObjectOnGround", Other::Ground, 0.5f, true, 0, false},
+                      BeginCase{"fastObjectEntersTheFinishLine", Other::Finish, 1.0f, true, 1, false},
+                      BeginCase{"eraserKillsWithoutHitSound", Other::Eraser, 1.0f, false, 0, true}),
+    [](const ::testing::TestParamInfo<BeginCase>& info) { return info.param.name; });
+
+TEST_F(ContactTest, OfTwoActiveObjectsMeetingOnlyFixtureAPlaysItsHitSound) {
+    ActorActiveObject* left = makeActive(Shape::Box, {300, 200}, {40, 40});
+    ActorActiveObject* right = makeActive(Shape::Box, {330, 200}, {40, 40});
+    for (ActorActiveObject* a : {left, right}) a->wakeUp(true);
+    left->body->SetLinearVelocity(b2Vec2(2, 0));
+    right->body->SetLinearVelocity(b2Vec2(-2, 0));
+    clearSounds();
+    step();
+    b2Contact* contact = world->GetContactList();
+    ASSERT_NE(contact, nullptr);
+    auto* fixtureA = dynamic_cast<ActorActiveObject*>(Actor::fromBody(contact->GetFixtureA()->GetBody()));
+    ASSERT_TRUE(fixtureA == left || fixtureA == right);
+    ActorActiveObject* fixtureB = fixtureA == left ? right : left;
+    EXPECT_EQ(played("snd_hitObject"), 1);
+    EXPECT_NE(fixtureA->chanelHit, nullptr);
+    EXPECT_EQ(fixtureB->chanelHit, nullptr);
+}
+
 class HitSoundTest : public ContactTest, public ::testing::WithParamInterface<Shape> {};
 
 // A ball against a box: the polygon is fixture A, so the ball is B; a box against a box: either order.

@@ -7,6 +7,8 @@
 
 #include "engine/SoundEngine.h"
 #include "game/screens/ScreenLevels.h"
+#include "gui/Panel.h"
+#include "host/audio.h"
 
 namespace flowtest {
 namespace {
@@ -270,6 +272,137 @@ TEST_F(FlowTest, LevelLabelsAndTheClosingScene) {
     finishOnBall();
     EXPECT_EQ(playUntilWon(120), 0);
     EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+}
+
+// Leaving the app stops the level's music and every effect at once; the level runs on. Coming back
+// starts the music again from its beginning.
+TEST_F(FlowTest, DeactivateStopsTheSoundButNotTheLevel) {
+    start();
+    tick();
+    loadAndStart(1, nullptr);
+    tick(3);
+    SoundEngine* sound = Defs::soundEngine;
+    ASSERT_TRUE(sound->chanelMusicGame && sound->chanelMusicGame->isPlaying());
+    auto effect = sound->playSound(game().sndLevelEnd, 0, 1, 50);
+    ASSERT_TRUE(effect && effect->isPlaying());
+    const double levelTime = game().levelFinishInfo->levelTime;
+
+    app->deactivate();
+    tick();
+    EXPECT_FALSE(sound->chanelMusicGame->isPlaying());
+    EXPECT_FALSE(effect->isPlaying());
+    EXPECT_TRUE(sound->sounds.empty());
+    EXPECT_FALSE(Defs::isPause);
+    EXPECT_TRUE(PhysVals::worldActive);
+    EXPECT_EQ(game().levelFinishInfo->levelTime, levelTime + Defs::timeStep);
+
+    app->activate();
+    tick();
+    ASSERT_TRUE(sound->chanelMusicGame && sound->chanelMusicGame->isPlaying());
+    EXPECT_LT(sound->chanelMusicGame->position(), 100);  // from its beginning
+    EXPECT_LT(sound->chanelMusicGame->volume(), 1);      // fading in
+    EXPECT_FALSE(effect->isPlaying());                   // effects are not resumed
+}
+
+// Once level 30 is won, the game-finish facility brings the player to the closing scene: the bar
+// shows, the star panel and the next-level button do not, and the finish-animation panel shows
+// from the start of play; a restart hides it while the scene prepares.
+TEST_F(FlowTest, GameFinishLoadsTheClosingSceneAfterTheLastLevel) {
+    start({{"LevelActive", int64_t{30}}});
+    tick();
+    loadAndStart(30);
+    finishOnBall();
+    ASSERT_EQ(playUntilWon(100), 75);
+    ASSERT_EQ(Defs::gameLevelActive, 31u);
+
+    game().gameFinish();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    EXPECT_EQ(Defs::gameLevelCurrent, 31u);
+    EXPECT_FALSE(game().panelFinishAnimation->visible);
+    tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+    EXPECT_TRUE(Defs::isGamePlay);
+    EXPECT_EQ(game().textLevelCompliteNumber->text(), "3-1");
+    EXPECT_TRUE(game().panelFinishAnimation->visible);
+    EXPECT_TRUE(game().panelGame->visible);
+    EXPECT_FALSE(game().panelStars->visible);
+
+    game().levelRestart();
+    EXPECT_FALSE(game().panelFinishAnimation->visible);
+    tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+    EXPECT_TRUE(game().panelFinishAnimation->visible);
+    // Nothing is stored for the scene, and the highest unlocked level stays.
+    tick(120);
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+    EXPECT_EQ(storedInt("LevelActive"), 31);
+    EXPECT_EQ(stored("levelScore31").index(), host::Value{}.index());
+}
+
+// The best score of a run and the results of the latest finish, over three finishes of one level.
+TEST_F(FlowTest, BestScoreKeepsTheRunsBestAndStoresTheLatestTimeAndStars) {
+    struct Case {
+        double timeBeforeContact;  // level time set just before the 75 frames on the line
+        int score;
+        int storedScore;
+        int storedTime;
+        int stars;
+        bool improvedMark;
+    };
+    start({{"LevelActive", int64_t{5}}});
+    tick();
+    for (const Case c : {Case{0, 997, 997, 2, 3, true}, Case{100, 897, 997, 102, 1, false},
+                         Case{998, 0, 997, 1000, 1, false}}) {
+        SCOPED_TRACE(c.timeBeforeContact);
+        loadAndStart(2);
+        game().levelFinishInfo->levelTime = c.timeBeforeContact;
+        finishOnBall();
+        ASSERT_EQ(playUntilWon(100), 75);
+        EXPECT_EQ(game().levelFinishInfo->valueTotalScore, c.score);
+        EXPECT_EQ(game().levelScores[2], c.storedScore);
+        EXPECT_EQ(storedInt("levelScore2"), c.storedScore);
+        EXPECT_EQ(storedInt("levelTime2"), c.storedTime);
+        EXPECT_EQ(storedInt("levelStars2"), c.stars);
+        EXPECT_EQ(game().levelFinishInfo->isBadgeAnimating(), c.improvedMark);
+        // A level below the highest unlocked one leaves it where it was.
+        EXPECT_EQ(storedInt("LevelActive"), 5);
+        // The dialog counts the score up and lets its badge bounce in before the next finish.
+        for (int f = 0; f < 900 && game().levelFinishInfo->isBadgeAnimating(); ++f) tick();
+        ASSERT_FALSE(game().levelFinishInfo->isBadgeAnimating());
+    }
+}
+
+// Leaving a level for the level selection keeps its state for the continue facility.
+TEST_F(FlowTest, GameContinueResumesALevelLeftForTheLevelSelection) {
+    start();
+    tick();
+    loadAndStart(1, nullptr);
+    tick(10);
+    ActorCircle* b = ball();
+    const b2Vec2 p = b->body->GetPosition();
+    const double levelTime = game().levelFinishInfo->levelTime;
+    game().showLevelSelection();
+    tick(5);
+    EXPECT_EQ(b->body->GetPosition(), p);  // hidden and without physics
+    EXPECT_FALSE(game().isShow);
+
+    Defs::main->gameContinue();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_TRUE(PhysVals::worldActive);
+    EXPECT_TRUE(Defs::isGamePlay);
+    EXPECT_TRUE(game().isShow);
+    tick();
+    EXPECT_EQ(game().levelFinishInfo->levelTime, levelTime + Defs::timeStep);
+
+    // pauseReverse toggles the pause without the dark overlay.
+    Defs::main->pauseReverse();
+    EXPECT_TRUE(Defs::isPause);
+    EXPECT_FALSE(PhysVals::worldActive);
+    EXPECT_TRUE(game().pauseText->visible);
+    EXPECT_FALSE(game().isAllShadow);
+    Defs::main->pauseReverse();
+    EXPECT_FALSE(Defs::isPause);
+    EXPECT_TRUE(PhysVals::worldActive);
 }
 
 TEST_F(FlowTest, LevelClearLeavesOnlyTheFinishLine) {

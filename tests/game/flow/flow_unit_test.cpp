@@ -246,6 +246,12 @@ TEST_F(FlowTest, ContextMenuHasNoBuiltInItemsAndTakesCustomOnes) {
     start();
     CEngine* engine = dynamic_cast<CEngine*>(app->root().getChildAt(0).get());
     ASSERT_NE(engine, nullptr);
+    // The stage's switches of the start-up: no tab traversal, the keyboard focus, double-clicks reported.
+    EXPECT_FALSE(app->stage().tabChildren);
+    EXPECT_EQ(app->stage().focus.lock().get(), &app->stage());
+    EXPECT_TRUE(app->stage().doubleClickEnabled);
+    EXPECT_EQ(app->stage().quality, "high");
+    EXPECT_EQ(Defs::drawQuality, 2);
     EXPECT_TRUE(engine->myContextMenu.builtInItemsHidden());
     EXPECT_TRUE(engine->myContextMenu.customItems().empty());
     bool called = false;

@@ -1,0 +1,137 @@
+#pragma once
+// The real game started as the program starts it, in the headless host, on a settings folder that
+// outlives one start, so that a second start of the game reads what the first one stored. Input goes
+// in only as pointer taps and key presses at design coordinates; frames are ticked one by one.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/CInputKeyboard.h"
+#include "engine/CInputMouse.h"
+#include "engine/Defs.h"
+#include "engine/physics/PhysVals.h"
+#include "game/CEngine.h"
+#include "host/headless_app.h"
+#include "host/store.h"
+
+namespace e2e {
+
+// Where the player taps, in design pixels.
+namespace at {
+inline constexpr double playX = 318, playY = 313;              // main menu: play
+inline constexpr double menuSoundX = 570, menuSoundY = 425;    // main menu: effects switch
+inline constexpr double menuMusicX = 610, menuMusicY = 425;    // main menu: music switch
+inline constexpr double barLevelsX = 95, barLevelsY = 435;     // in-level bar: level selection
+inline constexpr double barRestartX = 55, barRestartY = 435;   // in-level bar: restart
+inline constexpr double barSoundX = 542, barSoundY = 435;      // in-level bar: effects switch
+inline constexpr double barMusicX = 582, barMusicY = 435;      // in-level bar: music switch
+inline constexpr double nextLevelX = 320, nextLevelY = 395;    // level-finish dialog: next level
+inline constexpr double levelsBackX = 80, levelsBackY = 419;   // level selection: back to the menu
+// Centre of level n's icon on the level selection.
+inline double iconX(uint32_t n) {
+    const uint32_t i = n - 1;
+    return n <= 15 ? 135 + 62 * (i % 3) : 367 + 64 * (i % 3);
+}
+inline double iconY(uint32_t n) {
+    const uint32_t i = n - 1;
+    return n <= 15 ? static_cast<int>(150 + 53.5 * (i / 3)) : 149 + 54 * ((i - 15) / 3);
+}
+}  // namespace at
+
+// A settings folder of its own, removed with the object.
+class SettingsFolder {
+public:
+    SettingsFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvilane-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~SettingsFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// One start of the game: the registry at its initial values (as in a fresh process), the store
+// loaded from the folder's file, the engine under the root object.
+class GameRun {
+public:
+    GameRun(const std::string& settingsDir, uint64_t seed, double contentScale = 1) {
+        resetRegistry();
+        // Leave the folder first, so that the start reads the store from its file on disk.
+        host::KeyValueStore::setFolder(std::filesystem::temp_directory_path().string());
+        host::HeadlessOptions options;
+        options.settingsDir = settingsDir;
+        options.seed = seed;
+        options.contentScale = contentScale;
+        app = std::make_unique<host::HeadlessApp>(options);
+        app->root().addChild(std::make_shared<CEngine>(app->stage()));
+    }
+    ~GameRun() {
+        if (app) app->root().removeChildren();
+        app.reset();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // A tap at a design point, delivered at the start of the next frame, and that frame.
+    void tap(double x, double y) {
+        app->tap(x, y);
+        app->tick();
+    }
+    // A key pressed and released, and the frame that sees it.
+    void press(int keyCode) {
+        app->keyDown(keyCode);
+        app->keyUp(keyCode);
+        app->tick();
+    }
+    void tick(int n = 1) { app->tick(n); }
+
+    static void resetRegistry() {
+        Defs::gameState = Defs::GS_NONE;
+        Defs::isPause = false;
+        Defs::isGamePlay = false;
+        Defs::isLaunchGame = false;
+        Defs::mapLoaded = true;
+        Defs::levelProgress = 0;
+        Defs::gameLevelCurrent = 1;
+        Defs::gameLevelActive = 1;
+        Defs::screenXPanel = false;
+        Defs::screenYPanel = false;
+        Defs::achievementLevel20 = false;
+        PhysVals::worldActive = false;
+        CInputMouse::clear();
+        CInputKeyboard::clear();
+    }
+
+    std::unique_ptr<host::HeadlessApp> app;
+};
+
+// A stored whole number, whichever type it was stored as; -1 when absent or not a number.
+inline int64_t storedInt(const std::string& key) {
+    host::Value v = host::KeyValueStore::getLocal("config").get(key);
+    if (auto* i = std::get_if<int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) {
+        try {
+            return std::stoll(*s);
+        } catch (...) {
+            return -1;
+        }
+    }
+    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    return -1;
+}
+
+}  // namespace e2e
