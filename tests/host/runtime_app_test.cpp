@@ -138,7 +138,7 @@ TEST(WindowedApp, HeldKeyRepeatsAndFocusChangesArriveThroughTheTick) {
                                             "deactivate", "activate"}));
 }
 
-// Run by hand under X: CORVILANE_TICK_CHECK=1 xvfb-run -a <this test> --gtest_filter='*TickRate*'
+// Run by hand under X: CORVILANE_TICK_CHECK=1 SDL_VIDEODRIVER=x11 xvfb-run -a <this test> --gtest_filter='*TickRate*'
 TEST(WindowedApp, TickRateOverFiveSeconds) {
   if (!std::getenv("CORVILANE_TICK_CHECK")) GTEST_SKIP() << "set CORVILANE_TICK_CHECK=1 to measure";
   host::App app({.title = "tick check", .windowWidth = 0, .windowHeight = 0, .seed = 1});
