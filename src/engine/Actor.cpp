@@ -76,7 +76,11 @@ void Actor::update() {
 
 void Actor::childSpecUpdate() {
     if (!costume || body == nullptr || body->GetType() != b2_dynamicBody) return;
-    if (costume->x < -costume->width() || costume->y > Defs::scrHeight + costume->height()) outOfArea();
+    // The extents are never negative, so a costume right of the left edge or above the bottom edge cannot be out:
+    // those cheap tests go first and the extents (a walk over the costume's pictures) are measured only near an edge.
+    const double x = costume->x, y = costume->y;
+    if ((x < 0 && x < -costume->width()) || (y > Defs::scrHeight && y > Defs::scrHeight + costume->height()))
+        outOfArea();
 }
 
 void Actor::outOfArea() {

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "game/MapManager.h"
 #include "game/Numbers.h"
+#include "game/actors/ActorActiveObject.h"
 #include "game/actors/ActorFinish.h"
 #include "game/screens/Menu.h"
 #include "game/screens/ScreenLevels.h"
@@ -31,6 +32,8 @@ CMain::CMain() {
     Defs::main = this;
     g_actorManager = std::make_unique<CActorManager>();
     Defs::actorManager = g_actorManager.get();
+    // Point lookups by picture treat the growable objects by their drawn shape.
+    g_actorManager->activeObjectKind = CActorManager::kindOf<ActorActiveObject>();
 
     // 3.-4.
     // A stored value outside 1..31 (never written by the game) is held inside that range.

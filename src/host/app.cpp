@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "host/assets.h"
 #include "host/audio.h"
@@ -230,11 +232,25 @@ void App::applyPointerLook() {
   }
 }
 
+namespace {
+// With CORVILANE_TICK_REPORT=FILE set, the run writes its tick count and length to FILE when it ends
+// ("ticks N" and "seconds S", one a line), so that a test can check the frame rate of the real loop.
+void reportTicks(std::uint64_t ticks, double seconds) {
+  const char* path = std::getenv("CORVILANE_TICK_REPORT");
+  if (path == nullptr || *path == '\0') return;
+  std::ofstream out(path, std::ios::trunc);
+  out << "ticks " << ticks << "\nseconds " << seconds << "\n";
+  if (!out) trace("App: could not write the tick report to", path);
+}
+}  // namespace
+
 int App::run() {
   if (!window_) return 1;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / kFrameRate;
   Uint64 next = SDL_GetPerformanceCounter();
+  const Uint64 started = next;
+  const std::uint64_t framesBefore = frames_;
   while (!quit_) {
     pumpEvents();
     if (quit_) break;
@@ -255,6 +271,7 @@ int App::run() {
     while (SDL_GetPerformanceCounter() < next) {
     }
   }
+  reportTicks(frames_ - framesBefore, static_cast<double>(SDL_GetPerformanceCounter() - started) / freq);
   return 0;
 }
 

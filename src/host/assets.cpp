@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 struct AssetLibrary::Picture {
   std::vector<std::shared_ptr<BitmapData>> frames;
   std::vector<Point> origins;  // where each frame's top-left lies (the viewBox origin)
+  // In the cache, a large picture keeps only weak references: it lives while something uses it.
+  std::vector<std::weak_ptr<BitmapData>> weakFrames;
 };
 
 namespace {
@@ -120,15 +123,8 @@ struct Raster {
   Point origin;
 };
 
-Raster rasterizeSvg(const std::string& path, double scale) {
-  const std::string text = readText(path);
-  ViewBox vb = parseViewBox(text);
-  if (!vb.ok) {
-    trace("AssetLibrary: no size in", path);
-    return {};
-  }
-  const int pw = std::max(1, static_cast<int>(std::ceil(vb.w * scale - 1e-9)));
-  const int ph = std::max(1, static_cast<int>(std::ceil(vb.h * scale - 1e-9)));
+// Straight ARGB pixels of an SVG text rasterized at pw x ph (empty, and traced, when it cannot be).
+std::vector<uint32_t> svgPixels(const std::string& text, const std::string& path, int pw, int ph) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
   SDL_RWclose(rw);
@@ -140,19 +136,67 @@ Raster rasterizeSvg(const std::string& path, double scale) {
     trace("AssetLibrary: cannot rasterize", path, IMG_GetError());
     return {};
   }
+  if (w == pw && h == ph) return px;
   // The rasterizer keeps the aspect and may round differently: place it on a canvas of our size.
   std::vector<uint32_t> canvas(static_cast<size_t>(pw) * ph, 0);
   for (int y = 0; y < std::min(h, ph); ++y)
     for (int x = 0; x < std::min(w, pw); ++x) canvas[static_cast<size_t>(y) * pw + x] = px[static_cast<size_t>(y) * w + x];
-  const int dw = std::max(1, static_cast<int>(std::ceil(vb.w - 1e-9)));
-  const int dh = std::max(1, static_cast<int>(std::ceil(vb.h - 1e-9)));
-  return {BitmapData::fromPixels(dw, dh, pw, ph, std::move(canvas)), {vb.x, vb.y}};
+  return canvas;
 }
 
-Raster loadPng(const std::string& path) {
+// The picture's sizes come from the SVG's viewBox at once; its pixels are rasterized when first used.
+Raster rasterizeSvg(const std::string& path, double scale) {
+  std::string text = readText(path);
+  ViewBox vb = parseViewBox(text);
+  if (!vb.ok) {
+    trace("AssetLibrary: no size in", path);
+    return {};
+  }
+  const int pw = std::max(1, static_cast<int>(std::ceil(vb.w * scale - 1e-9)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(vb.h * scale - 1e-9)));
+  const int dw = std::max(1, static_cast<int>(std::ceil(vb.w - 1e-9)));
+  const int dh = std::max(1, static_cast<int>(std::ceil(vb.h - 1e-9)));
+  auto produce = [text = std::move(text), path, pw, ph] { return svgPixels(text, path, pw, ph); };
+  return {BitmapData::deferred(dw, dh, pw, ph, std::move(produce)), {vb.x, vb.y}};
+}
+
+std::vector<uint32_t> pngPixels(const std::string& path) {
   SDL_Surface* s = IMG_Load(path.c_str());
   std::vector<uint32_t> px;
   int w = 0, h = 0;
+  const bool ok = surfacePixels(s, px, w, h);
+  if (s) SDL_FreeSurface(s);
+  if (!ok) {
+    trace("AssetLibrary: cannot read", path, IMG_GetError());
+    return {};
+  }
+  return px;
+}
+
+// A PNG's size from its header; false when the file is no PNG.
+bool pngSize(const std::string& path, int& w, int& h) {
+  unsigned char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, sig, sizeof sig) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  auto be = [&](int at) {
+    return (static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
+           (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3];
+  };
+  const uint32_t uw = be(16), uh = be(20);
+  if (uw == 0 || uh == 0 || uw > (1u << 15) || uh > (1u << 15)) return false;
+  w = static_cast<int>(uw);
+  h = static_cast<int>(uh);
+  return true;
+}
+
+// A PNG is decoded when first used, like an SVG; one whose header cannot be read is decoded at once.
+Raster loadPng(const std::string& path) {
+  int w = 0, h = 0;
+  if (pngSize(path, w, h)) return {BitmapData::deferred(w, h, w, h, [path] { return pngPixels(path); }), {0, 0}};
+  SDL_Surface* s = IMG_Load(path.c_str());
+  std::vector<uint32_t> px;
   const bool ok = surfacePixels(s, px, w, h);
   if (s) SDL_FreeSurface(s);
   if (!ok) {
@@ -265,15 +309,33 @@ static bool safeName(const std::string& name) {
          name != "." && name != "..";
 }
 
+namespace {
+// A picture of more finer pixels than this (1 MB of them, e.g. a full-screen background) is cached weakly.
+constexpr size_t kWeakCachePixels = 512 * 512;
+}  // namespace
+
 std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::string& name) {
   char scaleText[32];
   std::snprintf(scaleText, sizeof scaleText, "%.6g", contentScale_);
   const std::string key = name + "@" + scaleText;
   auto it = pictures_.find(key);
   if (it != pictures_.end()) {
-    bool intact = std::none_of(it->second->frames.begin(), it->second->frames.end(),
-                               [](const auto& f) { return !f || f->disposed(); });
-    if (intact) return it->second;
+    const Picture& cached = *it->second;
+    if (cached.weakFrames.empty()) {
+      bool intact = std::none_of(cached.frames.begin(), cached.frames.end(),
+                                 [](const auto& f) { return !f || f->disposed(); });
+      if (intact) return it->second;
+    } else {
+      // Still in use somewhere: share those frames.
+      auto live = std::make_shared<Picture>();
+      live->origins = cached.origins;
+      for (const auto& w : cached.weakFrames) {
+        auto f = w.lock();
+        if (!f || f->disposed()) break;
+        live->frames.push_back(std::move(f));
+      }
+      if (live->frames.size() == cached.weakFrames.size()) return live;
+    }
     pictures_.erase(it);
   }
   if (!safeName(name)) return nullptr;
@@ -304,7 +366,16 @@ std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::stri
     for (const auto& [n, f] : files) addRaster(rasterizeSvg(f, contentScale_));
   }
   if (pic->frames.empty()) return nullptr;
-  pictures_[key] = pic;
+  size_t pixels = 0;
+  for (const auto& f : pic->frames) pixels += static_cast<size_t>(f->pixelWidth()) * f->pixelHeight();
+  if (pixels > kWeakCachePixels) {
+    auto entry = std::make_shared<Picture>();
+    entry->origins = pic->origins;
+    entry->weakFrames.assign(pic->frames.begin(), pic->frames.end());
+    pictures_[key] = std::move(entry);
+  } else {
+    pictures_[key] = pic;
+  }
   return pic;
 }
 

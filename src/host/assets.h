@@ -9,8 +9,10 @@
 //
 // A picture is a Clip (one frame for a plain picture) whose frames are Bitmaps placed at the
 // SVG's viewBox origin, so the SVG's coordinate origin is the picture's origin. SVGs are
-// rasterized at design size times the content scale; the rasterized BitmapData is cached by
-// name and scale and shared by every picture made from it.
+// rasterized at design size times the content scale, when their pixels are first used (drawn,
+// read, shape-tested); sizes are known at once. The BitmapData is cached by name and scale and
+// shared by every picture made from it; a large one (a full-screen background) stays cached only
+// while something holds it, and is made again when asked for after that.
 //
 // A missing asset is traced and gives an empty picture (a Clip with no frames) or no sound.
 #include <map>

@@ -14,7 +14,9 @@
 namespace host {
 
 namespace {
-constexpr int kRate = 44100;
+// The game's sounds are written at 22.05 kHz, so the mixer runs at that rate and loading a sound only spreads
+// it over two channels (no resampling at load, half the memory of a 44.1 kHz buffer).
+constexpr int kRate = 22050;
 constexpr int kChannels = 2;
 constexpr int kFrameBytes = kChannels * 2;  // signed 16-bit stereo
 constexpr int kMixChannels = 32;

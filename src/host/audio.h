@@ -91,7 +91,7 @@ struct Audio {
   static void setPlaybackMode(const std::string& mode);
   static const std::string& playbackMode();
 
-  // Opens the mixer (44.1 kHz, 16-bit stereo, at least 32 channels). With the virtual clock the
+  // Opens the mixer (22.05 kHz, 16-bit stereo, at least 32 channels). With the virtual clock the
   // mixer is opened on SDL's dummy driver only to decode; nothing plays on a device. When a real
   // device cannot be opened the virtual clock is used instead. Returns the clock in use.
   static AudioClock open(AudioClock wanted);

@@ -474,10 +474,34 @@ std::shared_ptr<BitmapData> BitmapData::fromPixels(int width, int height, int pi
     return bd;
 }
 
+std::shared_ptr<BitmapData> BitmapData::deferred(int width, int height, int pixelWidth, int pixelHeight,
+                                                 std::function<std::vector<uint32_t>()> produce, bool transparent) {
+    const double s = width > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    auto bd = std::make_shared<BitmapData>(0, 0, s, transparent, 0);
+    bd->width_ = std::max(0, width);
+    bd->height_ = std::max(0, height);
+    bd->pw_ = std::max(0, pixelWidth);
+    bd->ph_ = std::max(0, pixelHeight);
+    if (produce) bd->produce_ = std::move(produce);
+    else bd->px_.assign(static_cast<size_t>(bd->pw_) * bd->ph_, 0);
+    return bd;
+}
+
+void BitmapData::realizeNow() const {
+    auto produce = std::move(produce_);
+    produce_ = nullptr;
+    std::vector<uint32_t> px = produce();
+    px.resize(static_cast<size_t>(pw_) * ph_, 0);
+    if (!transparent_)
+        for (auto& p : px) p |= 0xFF000000u;
+    px_ = std::move(px);
+}
+
 BitmapData::~BitmapData() = default;
 
 uint32_t BitmapData::rawPixel(int px, int py) const {
     if (disposed_ || px < 0 || py < 0 || px >= pw_ || py >= ph_) return 0;
+    realize();
     return px_[static_cast<size_t>(py) * pw_ + px];
 }
 
@@ -490,6 +514,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     if (disposed_) return;
+    realize();
     if (!transparent_) argb |= 0xFF000000u;
     const int x0 = std::max(0, static_cast<int>(std::lround(r.x * pixelScale_)));
     const int y0 = std::max(0, static_cast<int>(std::lround(r.y * pixelScale_)));
@@ -507,6 +532,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 }
 
 uint32_t* BitmapData::mutablePixels() {
+    realize();
     return px_.data();
 }
 
@@ -516,6 +542,7 @@ void BitmapData::markChanged() {
 
 void BitmapData::dispose() {
     disposed_ = true;
+    produce_ = nullptr;
     px_.clear();
     px_.shrink_to_fit();
     pw_ = ph_ = 0;

@@ -306,6 +306,11 @@ public:
     // Wraps ready pixels (pixelWidth x pixelHeight, row-major ARGB) for a design size of width x height.
     static std::shared_ptr<BitmapData> fromPixels(int width, int height, int pixelWidth, int pixelHeight,
                                                   std::vector<uint32_t> argb, bool transparent = true);
+    // The same, with the pixels made by `produce` when they are first needed (read, drawn, written or snapshot
+    // into); sizes are known at once. Pictures are rasterized this way only once they are used.
+    static std::shared_ptr<BitmapData> deferred(int width, int height, int pixelWidth, int pixelHeight,
+                                                std::function<std::vector<uint32_t>()> produce,
+                                                bool transparent = true);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
@@ -328,7 +333,12 @@ public:
     void fillRect(const Rect& r, uint32_t argb);
     // Finer-pixel access.
     uint32_t rawPixel(int px, int py) const;
-    const uint32_t* pixels() const { return px_.data(); }
+    const uint32_t* pixels() const {
+        realize();
+        return px_.data();
+    }
+    // False while the pixels of deferred bitmap data have not been made yet.
+    bool realized() const { return !produce_; }
     uint32_t* mutablePixels();  // call markChanged() after writing
     void markChanged();
 
@@ -345,8 +355,14 @@ private:
     int width_, height_;
     bool transparent_;
     double pixelScale_;
+    void realize() const {
+        if (produce_) realizeNow();
+    }
+    void realizeNow() const;
+
     int pw_, ph_;
-    std::vector<uint32_t> px_;
+    mutable std::vector<uint32_t> px_;                       // made on first use while produce_ is set
+    mutable std::function<std::vector<uint32_t>()> produce_;
     bool disposed_ = false;
     uint64_t uid_, version_;
 };

@@ -684,6 +684,7 @@ bool savePng(SDL_Renderer* renderer, const std::string& path) {
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
     if (disposed_ || pw_ <= 0 || ph_ <= 0) return;
+    realize();
     auto r = Renderer::createSoftware(pw_, ph_);
     if (!r) return;
     // existing pixels as premultiplied colour, so that blending onto them is a correct "over"

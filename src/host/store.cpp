@@ -160,12 +160,14 @@ std::vector<std::string> KeyValueStore::keys() const {
 
 void KeyValueStore::load() {
   values_.clear();
+  committed_.reset();
   const std::string p = path();
   std::error_code ec;
   if (!fs::exists(p, ec)) return;
 
   std::string problem;
   std::map<std::string, Value> loaded;
+  std::string text;
   {
     std::ifstream in(p, std::ios::binary);
     if (!in) {
@@ -173,7 +175,8 @@ void KeyValueStore::load() {
     } else {
       std::stringstream ss;
       ss << in.rdbuf();
-      json doc = json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+      text = ss.str();
+      json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
       if (doc.is_discarded()) {
         problem = "is not valid JSON";
       } else if (!doc.is_object()) {
@@ -192,6 +195,7 @@ void KeyValueStore::load() {
   }
   if (problem.empty()) {
     values_ = std::move(loaded);
+    committed_ = std::move(text);
     return;
   }
 
@@ -215,8 +219,10 @@ bool KeyValueStore::flush() {
   const std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 
   std::error_code ec;
-  fs::create_directories(folder_, ec);
   const std::string finalPath = path();
+  // Already committed as it stands (and the file is still there): nothing to write, nothing to sync.
+  if (committed_ && *committed_ == text && fs::is_regular_file(finalPath, ec)) return true;
+  fs::create_directories(folder_, ec);
   const std::string tmpPath = finalPath + ".tmp";
 
   auto fail = [&](const char* what) {
@@ -236,11 +242,13 @@ bool KeyValueStore::flush() {
   }
   if (::close(fd) != 0) return fail("close");
   if (::rename(tmpPath.c_str(), finalPath.c_str()) != 0) return fail("rename");
+  // The new name is durable only once the folder is synced too.
   int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  committed_ = text;
   return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // KeyValueStore: a named persistent map of typed values, kept as a JSON file in the user's data
 // folder. flush() writes a temporary file, syncs it and renames it over the old one, so a crash at
-// any moment leaves either the old or the new store. An unreadable file is set aside under another
-// name, traced, and the store starts empty (the readers' defaults apply).
+// any moment leaves either the old or the new store; the folder is synced after the rename, so a
+// flushed write survives a power cut too. A flush whose text equals the file's writes nothing.
+// An unreadable file is set aside under another name, traced, and the store starts empty (the
+// readers' defaults apply).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,6 +49,9 @@ class KeyValueStore {
   std::string name_;
   std::string folder_;
   std::map<std::string, Value> values_;
+  // The text of the store file as last read or committed (none when there is no file of ours): a flush that
+  // would write the same text again leaves the file as it is.
+  std::optional<std::string> committed_;
 };
 
 }  // namespace host

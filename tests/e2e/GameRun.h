@@ -12,13 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/CInputKeyboard.h"
-#include "engine/CInputMouse.h"
-#include "engine/Defs.h"
-#include "engine/physics/PhysVals.h"
-#include "game/CEngine.h"
-#include "host/headless_app.h"
-#include "host/store.h"
+#include "../support/GameStart.h"
 
 namespace e2e {
 
@@ -68,20 +62,16 @@ private:
 class GameRun {
 public:
     GameRun(const std::string& settingsDir, uint64_t seed, double contentScale = 1) {
-        resetRegistry();
+        testsupport::resetRegistry();
         // Leave the folder first, so that the start reads the store from its file on disk.
         host::KeyValueStore::setFolder(std::filesystem::temp_directory_path().string());
         host::HeadlessOptions options;
         options.settingsDir = settingsDir;
         options.seed = seed;
         options.contentScale = contentScale;
-        app = std::make_unique<host::HeadlessApp>(options);
-        app->root().addChild(std::make_shared<CEngine>(app->stage()));
+        app = testsupport::startGame(options);
     }
-    ~GameRun() {
-        if (app) app->root().removeChildren();
-        app.reset();
-    }
+    ~GameRun() { testsupport::stopGame(app); }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -98,40 +88,9 @@ public:
     }
     void tick(int n = 1) { app->tick(n); }
 
-    static void resetRegistry() {
-        Defs::gameState = Defs::GS_NONE;
-        Defs::isPause = false;
-        Defs::isGamePlay = false;
-        Defs::isLaunchGame = false;
-        Defs::mapLoaded = true;
-        Defs::levelProgress = 0;
-        Defs::gameLevelCurrent = 1;
-        Defs::gameLevelActive = 1;
-        Defs::screenXPanel = false;
-        Defs::screenYPanel = false;
-        Defs::achievementLevel20 = false;
-        PhysVals::worldActive = false;
-        CInputMouse::clear();
-        CInputKeyboard::clear();
-    }
-
     std::unique_ptr<host::HeadlessApp> app;
 };
 
-// A stored whole number, whichever type it was stored as; -1 when absent or not a number.
-inline int64_t storedInt(const std::string& key) {
-    host::Value v = host::KeyValueStore::getLocal("config").get(key);
-    if (auto* i = std::get_if<int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) {
-        try {
-            return std::stoll(*s);
-        } catch (...) {
-            return -1;
-        }
-    }
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    return -1;
-}
+using testsupport::storedInt;
 
 }  // namespace e2e

@@ -313,6 +313,9 @@ TEST_F(ActorRegistryTest, OutOfAreaOnlyLeftAndBottomStrict) {
         {"exactly 445 plus its height", 100, 475, false},
         {"past the left edge", -30.5, 100, true},
         {"past the bottom edge", 100, 475.5, true},
+        {"left of the edge by less than its width", -29.5, 100, false},
+        {"below the edge by less than its height", 100, 474.5, false},
+        {"past both edges", -31, 476, true},
         {"far right", 5000, 100, false},
         {"far above", 100, -5000, false},
     };

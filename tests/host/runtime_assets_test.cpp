@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "host/assets.h"
@@ -180,4 +182,100 @@ TEST(Assets, SoundsAreDecodedWithTheirLength) {
   ASSERT_TRUE(snd);
   EXPECT_NEAR(snd->length(), 250, 1);
   EXPECT_EQ(assets().sound("snd_click"), snd);
+}
+
+namespace {
+// A square of `size` design pixels, red on its left half and transparent on its right half.
+std::string halfRedSvg(int size) {
+  const std::string n = std::to_string(size), half = std::to_string(size / 2);
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='" + n + "' height='" + n + "' viewBox='0 0 " + n + " " + n +
+         "'><rect x='0' y='0' width='" + half + "' height='" + n + "' fill='#ff0000'/></svg>";
+}
+
+std::shared_ptr<host::BitmapData> frameData(const std::shared_ptr<host::Clip>& clip) {
+  auto bmp = std::dynamic_pointer_cast<host::Bitmap>(clip->frameObject(1));
+  return bmp ? bmp->bitmapData : nullptr;
+}
+}  // namespace
+
+// Pictures are rasterized when first used; whichever use comes first (shape test, pixel read, drawing, a copy)
+// sees the picture's real pixels.
+TEST(Assets, APictureIsRasterizedOnFirstUseAndEveryFirstUseSeesItsPixels) {
+  struct Case {
+    const char* what;
+    std::function<void(host::HeadlessApp&, const std::shared_ptr<host::Clip>&)> use;
+  };
+  const Case cases[] = {
+      {"shape test",
+       [](host::HeadlessApp& app, const std::shared_ptr<host::Clip>& pic) {
+         app.root().addChild(pic);
+         EXPECT_TRUE(pic->hitTestPoint(5, 20, true));
+         EXPECT_FALSE(pic->hitTestPoint(35, 20, true));
+       }},
+      {"pixel read",
+       [](host::HeadlessApp&, const std::shared_ptr<host::Clip>& pic) {
+         EXPECT_TRUE(reddish(frameData(pic)->getPixel32(5, 20)));
+         EXPECT_EQ(frameData(pic)->getPixel32(35, 20) >> 24, 0u);
+       }},
+      {"drawing",
+       [](host::HeadlessApp& app, const std::shared_ptr<host::Clip>& pic) {
+         app.root().addChild(pic);
+         host::BitmapData snap(40, 40, 2.0, true, 0);
+         snap.draw(app.root());
+         EXPECT_TRUE(reddish(snap.getPixel32(5, 20)));
+         EXPECT_EQ(snap.getPixel32(35, 20) >> 24, 0u);
+       }},
+      {"a copy for a fill",
+       [](host::HeadlessApp&, const std::shared_ptr<host::Clip>&) {
+         auto copy = assets().bitmapData("gfx_half");
+         EXPECT_TRUE(reddish(copy->getPixel32(5, 20)));
+         EXPECT_EQ(copy->getPixel32(35, 20) >> 24, 0u);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetDir dir;
+    dir.write("gfx/gfx_half.svg", halfRedSvg(40));
+    host::HeadlessApp app({.settingsDir = "", .seed = 1, .contentScale = 2});
+    auto pic = assets().picture("gfx_half");
+    ASSERT_EQ(pic->totalFrames(), 1);
+    auto data = frameData(pic);
+    EXPECT_FALSE(data->realized());
+    // Sizes are known before any pixel is made.
+    EXPECT_EQ(data->width(), 40);
+    EXPECT_EQ(data->pixelWidth(), 80);
+    EXPECT_DOUBLE_EQ(pic->width(), 40);
+    c.use(app, pic);
+    EXPECT_TRUE(data->realized());
+    app.root().removeChildren();
+  }
+}
+
+// Full-screen pictures are kept only while something uses them; small ones stay cached for the run.
+TEST(Assets, LargePicturesAreFreedWhenTheLastHolderDropsThemAndMadeAgainWhenAskedFor) {
+  AssetDir dir;
+  dir.write("gfx/gfx_large.svg", halfRedSvg(640));  // 640 x 640 finer pixels
+  dir.write("gfx/gfx_small.svg", halfRedSvg(40));
+  host::HeadlessApp app;
+  std::weak_ptr<host::BitmapData> large, small;
+  {
+    auto a = assets().picture("gfx_large");
+    auto b = assets().picture("gfx_large");
+    EXPECT_EQ(frameData(a), frameData(b));  // shared while in use
+    large = frameData(a);
+    EXPECT_TRUE(reddish(frameData(a)->getPixel32(100, 100)));
+    small = frameData(assets().picture("gfx_small"));
+    // A caller's own copy does not keep the shared one.
+    auto copy = assets().bitmapData("gfx_large");
+    EXPECT_NE(copy, frameData(a));
+  }
+  EXPECT_TRUE(large.expired());
+  EXPECT_FALSE(small.expired());
+  EXPECT_EQ(frameData(assets().picture("gfx_small")), small.lock());
+  auto again = assets().picture("gfx_large");
+  ASSERT_EQ(again->totalFrames(), 1);
+  EXPECT_EQ(frameData(again)->pixelWidth(), 640);
+  EXPECT_TRUE(reddish(frameData(again)->getPixel32(100, 100)));
+  EXPECT_EQ(frameData(again)->getPixel32(500, 100) >> 24, 0u);
+  EXPECT_EQ(assets().frames("gfx_large").front(), frameData(again));
 }

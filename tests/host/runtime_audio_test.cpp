@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <thread>
 
 #include "host/audio.h"
 #include "host/headless_app.h"
+#include "host/trace.h"
 
 using host::Audio;
 using host::AudioClock;
@@ -49,7 +54,7 @@ TEST(AudioVirtualClock, CompletionTickFollowsLengthOffsetAndLoops) {
       {"loop count 1 is one play", 100, 0, 1, 3},
       {"loop count 3 is three plays", 100, 0, 3, 9},
       {"offset slices the sound", 100, 50, 0, 2},
-      {"offset applies to every loop", 100, 50, 4, 6},
+      {"offset applies to every loop", 100, 40, 4, 8},
       {"offset past the end ends at once", 100, 500, 0, 1},
       {"negative offset is the start", 100, -20, 0, 3},
       {"music loops", 1000, 0, 50, 1500},
@@ -176,7 +181,7 @@ TEST(AudioDevice, CompletionFromTheMixerThreadIsDeliveredOnTheGameThread) {
   // SDL's dummy driver stands in for a device: the mixer runs on its own thread.
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (Audio::open(AudioClock::Device) != AudioClock::Device) GTEST_SKIP() << "no audio driver";
-  std::vector<std::int16_t> samples(44100 / 20 * 2, 1000);  // 50 ms
+  std::vector<std::int16_t> samples(static_cast<size_t>(Audio::mixerRate()) / 20 * 2, 1000);  // 50 ms
   auto snd = Sound::fromSamples(samples);
   EXPECT_NEAR(snd->length(), 50, 0.1);
 
@@ -213,5 +218,133 @@ TEST(AudioDevice, CompletionFromTheMixerThreadIsDeliveredOnTheGameThread) {
   Audio::deliverCompletions();
   EXPECT_TRUE(c->isPlaying());
   c->stop();
+  Audio::close();
+}
+
+namespace {
+
+// A WAV file: `frames` frames of a saw wave; `dataBytesClaimed` overrides the data chunk's stated size.
+std::string wavFile(int rate, int channels, int bits, int frames, bool extraChunk = false,
+                    std::int64_t dataBytesClaimed = -1) {
+  std::string w;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  auto u16 = [&](std::uint16_t v) { w += static_cast<char>(v & 0xFF); w += static_cast<char>(v >> 8); };
+  const int bytesPerFrame = channels * bits / 8;
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * bytesPerFrame);
+  w += "RIFF";
+  u32(0);  // patched below
+  w += "WAVEfmt ";
+  u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * bytesPerFrame)); u16(static_cast<std::uint16_t>(bytesPerFrame));
+  u16(static_cast<std::uint16_t>(bits));
+  if (extraChunk) {  // an odd-sized chunk, padded, before the samples
+    w += "LIST";
+    u32(3);
+    w += "abc";
+    w += '\0';
+  }
+  w += "data";
+  u32(dataBytesClaimed >= 0 ? static_cast<std::uint32_t>(dataBytesClaimed) : dataBytes);
+  for (int i = 0; i < frames * channels; ++i) {
+    const int v = (i % 64) * 900 - 28000;
+    if (bits == 16) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    else w += static_cast<char>((v >> 8) + 128);
+  }
+  const std::uint32_t riff = static_cast<std::uint32_t>(w.size() - 8);
+  for (int i = 0; i < 4; ++i) w[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xFF);
+  return w;
+}
+
+struct SoundFile {
+  std::string path;
+  explicit SoundFile(const std::string& bytes) {
+    char tmpl[] = "/tmp/corvilane-sound-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    path = tmpl;
+    std::FILE* f = fdopen(fd, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ~SoundFile() { std::remove(path.c_str()); }
+};
+
+// The frame whose start delivers the completion of a sound played before the first tick.
+int completionFrameOf(const std::shared_ptr<Sound>& snd) {
+  HeadlessApp app;
+  Frames f(app);
+  auto ch = snd->play();
+  if (!ch) return -1;
+  int at = -1;
+  ch->setOnComplete([&] { at = f.frame + 1; });
+  for (int i = 0; i < 2000 && at < 0; ++i) app.tick();
+  return at;
+}
+
+}  // namespace
+
+// A sound's length is the mixer's own decoding of its file, whatever the file's rate and layout, and its completion
+// arrives at the tick of an equally long sound made from samples.
+TEST(AudioFiles, AWavFileIsAsLongAsTheMixersDecodingAndCompletesAtTheSameTick) {
+  struct Case {
+    const char* what;
+    int rate, channels, bits, frames;
+    bool extraChunk;
+  };
+  const Case cases[] = {
+      {"22.05 kHz mono, as the game's sounds", 22050, 1, 16, 22050 / 4 + 7, false},
+      {"another chunk before the samples", 22050, 1, 16, 1001, true},
+      {"44.1 kHz stereo", 44100, 2, 16, 4410 * 3 + 1, false},
+      {"11.025 kHz mono", 11025, 1, 16, 3000, false},
+      {"a tick long exactly", 22050, 1, 16, 735, false},
+      {"48 kHz (the mixer decodes it)", 48000, 1, 16, 4800, false},
+      {"8-bit (the mixer decodes it)", 22050, 1, 8, 2205, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundFile file(wavFile(c.rate, c.channels, c.bits, c.frames, c.extraChunk));
+    auto snd = Sound::load(file.path);
+    ASSERT_TRUE(snd);
+    Mix_Chunk* chunk = Mix_LoadWAV(file.path.c_str());
+    ASSERT_TRUE(chunk);
+    const int mixerFrames = static_cast<int>(chunk->alen / 4);
+    Mix_FreeChunk(chunk);
+    EXPECT_DOUBLE_EQ(snd->length(), mixerFrames * 1000.0 / Audio::mixerRate());
+    auto reference = Sound::fromSamples(std::vector<std::int16_t>(static_cast<size_t>(mixerFrames) * 2, 0));
+    EXPECT_EQ(completionFrameOf(snd), completionFrameOf(reference));
+  }
+}
+
+TEST(AudioFiles, ATruncatedWavPlaysWhatItHoldsAndAFileThatIsNoSoundIsRefused) {
+  HeadlessApp app;
+  SoundFile truncated(wavFile(22050, 1, 16, 2205, false, 2205 * 2 * 10));  // claims ten times its samples
+  auto snd = Sound::load(truncated.path);
+  ASSERT_TRUE(snd);
+  EXPECT_DOUBLE_EQ(snd->length(), 100);
+
+  SoundFile junk("RIFF, but no sound in it");
+  host::TraceCapture capture;
+  EXPECT_FALSE(Sound::load(junk.path));
+  EXPECT_TRUE(capture.contains("Sound: cannot decode"));
+}
+
+TEST(AudioDevice, AWavFilePlaysTwiceFromDifferentOffsetsAndCompletes) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (Audio::open(AudioClock::Device) != AudioClock::Device) GTEST_SKIP() << "no audio driver";
+  SoundFile file(wavFile(22050, 1, 16, 22050 / 10));  // 100 ms
+  auto snd = Sound::load(file.path);
+  ASSERT_TRUE(snd);
+  EXPECT_DOUBLE_EQ(snd->length(), 100);
+  int completions = 0;
+  for (double start : {0.0, 50.0}) {
+    auto ch = snd->play(start, 2);
+    ASSERT_TRUE(ch);
+    ch->setOnComplete([&] { ++completions; });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (completions < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Audio::deliverCompletions();
+  }
+  EXPECT_EQ(completions, 2);
   Audio::close();
 }

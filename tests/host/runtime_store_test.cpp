@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "host/store.h"
@@ -160,6 +162,48 @@ TEST_F(StoreTest, FlushLeavesNoTemporaryFileAndReplacesTheOldOne) {
   for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"config.json"});
   EXPECT_EQ(reopen().get("n"), Value(std::int64_t{2}));
+}
+
+// A flush that would write the committed text again leaves the file alone; any change, or a file gone from
+// under the store, is written (and synced) as before.
+TEST_F(StoreTest, FlushRewritesTheFileOnlyWhenItsContentChanges) {
+  auto& s = KeyValueStore::getLocal("config");
+  const fs::path file = dir.path / "config.json";
+  // A rewrite renames a new file over the old one, so the file's inode tells whether it was written.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  s.set("GameScore", std::int64_t{0});
+  ASSERT_TRUE(s.flush());
+  const long long first = inode();
+  ASSERT_NE(first, -1);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool rewritten;
+  };
+  const Step steps[] = {
+      {"same value again", [&] { s.set("GameScore", std::int64_t{0}); }, false},
+      {"after a reload, same values", [&] { reopen().set("GameScore", std::int64_t{0}); }, false},
+      {"a changed value", [&] { s.set("GameScore", std::int64_t{5}); }, true},
+      {"the same number as a real", [&] { s.set("GameScore", 5.5); }, true},
+      {"a new key", [&] { s.set("LevelActive", std::int64_t{1}); }, true},
+      {"a removed key", [&] { s.remove("LevelActive"); }, true},
+      {"the file deleted from under the store", [&] { fs::remove(file); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const long long before = inode();
+    ASSERT_TRUE(s.flush());
+    const long long after = inode();
+    ASSERT_NE(after, -1);
+    EXPECT_EQ(after != before, step.rewritten);
+  }
+  EXPECT_EQ(reopen().get("GameScore"), Value(5.5));
+  EXPECT_FALSE(reopen().has("LevelActive"));
 }
 
 TEST_F(StoreTest, FlushIntoAnUnwritableFolderFailsAndSaysSo) {

@@ -1,6 +1,8 @@
 #include "game/actors/ActorActiveObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/Config.h"
 #include "engine/Defs.h"
@@ -133,6 +135,32 @@ void ActorActiveObject::scaleFace(host::DisplayObject& face) const {
     const double s = bodyCostume ? bodyCostume->scaleX : 1;
     face.scaleX = s;
     face.scaleY = s;
+}
+
+void ActorActiveObject::makeShapeBody(BodyMaker maker) {
+    Actor::createBody();
+    const ActorParams& p = *currentParams;
+    body = maker(b2Vec2(static_cast<float>(p.location.x / PhysVals::ratioValue),
+                        static_cast<float>(p.location.y / PhysVals::ratioValue)),
+                 b2Vec2(static_cast<float>(p.size.x / PhysVals::ratioValue),
+                        static_cast<float>(p.size.y / PhysVals::ratioValue)),
+                 p.angle, b2_dynamicBody, false, false, 1, 0.5, 0.4, 1, 0);
+    attachBody(body);
+}
+
+void ActorActiveObject::playGrowthVoice(const char* const (&voices)[4]) {
+    const int r = static_cast<int>(std::floor(host::random() * 7));
+    if (r < 4) {
+        ActorSound::play("sfx_expand" + std::to_string(r + 1));
+        return;
+    }
+    const double w = currentParams->size.x;
+    int voice = 3;
+    if (w <= 66.665) voice = 0;
+    else if (w <= 79.998) voice = 1;
+    else if (w <= 93.331) voice = 2;
+    ActorSound::play(voices[voice]);
+    faceTalk();
 }
 
 void ActorActiveObject::stretchCostumeToBody() {

@@ -117,6 +117,16 @@ protected:
     bool joySoundDue();
     // Scales a face by the body picture's horizontal scale on both axes.
     void scaleFace(host::DisplayObject& face) const;
+    // A body maker of the kind of BodyUtils::newBodyRectangle, newBodyCircle and newBodyTriangle.
+    using BodyMaker = b2Body* (*)(b2Vec2 position, b2Vec2 size, double bodyAngle, b2BodyType bodyType, bool sensor,
+                                  bool continuous, double density, double friction, double restitution,
+                                  int32_t group, uint32_t category);
+    // Shared by the shapes' createBody: drops the old body and makes a dynamic one (density 1, friction 0.5,
+    // restitution 0.4, group 1) at the current placement, attached to this actor.
+    void makeShapeBody(BodyMaker maker);
+    // Shared by the box's and the triangle's playExpandSound: four times in seven a plain growth sound, else
+    // the voice for the current width (up to 66.665, 79.998, 93.331 pixels, or above) and the talking face.
+    void playGrowthVoice(const char* const (&voices)[4]);
 
 private:
     void startDyingAnimation();

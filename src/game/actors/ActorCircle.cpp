@@ -26,16 +26,7 @@ void ActorCircle::loadCostumeFace() {
               "gfx_faceCircleTalk");
 }
 
-void ActorCircle::createBody() {
-    Actor::createBody();
-    const ActorParams& p = *currentParams;
-    body = BodyUtils::newBodyCircle(
-        b2Vec2(static_cast<float>(p.location.x / PhysVals::ratioValue),
-               static_cast<float>(p.location.y / PhysVals::ratioValue)),
-        b2Vec2(static_cast<float>(p.size.x / PhysVals::ratioValue), static_cast<float>(p.size.y / PhysVals::ratioValue)),
-        p.angle, b2_dynamicBody, false, false, 1, 0.5, 0.4, 1);
-    attachBody(body);
-}
+void ActorCircle::createBody() { makeShapeBody(&BodyUtils::newBodyCircle); }
 
 void ActorCircle::collidePowerCheck(const host::Point& point) {
     if (!costume) return;

@@ -27,22 +27,11 @@ ActorEraser::ActorEraser(std::shared_ptr<host::Container> layer, uint32_t figure
 }
 
 void ActorEraser::createStuff() {
-    if (!costume && !isStatic) {
-        if (!knownKind()) {
-            host::trace("ERROR: WRONG FIGURE TYPE (ActorEraser) - ", typeFigure);
-        } else {
-            if (typeFigure == PhysVals::FT_POLYGON)
-                costume = createSpriteFromCoords(host::assets().bitmapData("gfx_eraser", 60, 60),
-                                                 initParams->arraySpriteCoords.get());
-            else
-                takePrimitivePicture("gfx_eraserSquare", "gfx_eraserCircle", "gfx_eraserTriangle");
-            if (costume) {
-                spriteWidth = static_cast<int32_t>(costume->width());
-                spriteHeight = static_cast<int32_t>(costume->height());
-                stretchCostumeToBody();
-            }
-        }
-    }
+    if (!costume && !isStatic)
+        createMaterialCostume("ActorEraser", "gfx_eraser", "gfx_eraserSquare", "gfx_eraserCircle", "gfx_eraserTriangle",
+                              [this](const std::shared_ptr<host::BitmapData>& bitmap, const Points* outline) {
+                                  return createSpriteFromCoords(bitmap, outline);
+                              });
     if (body == nullptr) createBody();
     renderBody();
     show(true);

@@ -54,16 +54,7 @@ void ActorRectangle::loadCostumeFace() {
     fillFaces(v.normal, v.high, "gfx_faceHappySquare", v.talk);
 }
 
-void ActorRectangle::createBody() {
-    Actor::createBody();
-    const ActorParams& p = *currentParams;
-    body = BodyUtils::newBodyRectangle(
-        b2Vec2(static_cast<float>(p.location.x / PhysVals::ratioValue),
-               static_cast<float>(p.location.y / PhysVals::ratioValue)),
-        b2Vec2(static_cast<float>(p.size.x / PhysVals::ratioValue), static_cast<float>(p.size.y / PhysVals::ratioValue)),
-        p.angle, b2_dynamicBody, false, false, 1, 0.5, 0.4, 1);
-    attachBody(body);
-}
+void ActorRectangle::createBody() { makeShapeBody(&BodyUtils::newBodyRectangle); }
 
 b2Body* ActorRectangle::resizeAdd(double dw, double dh) {
     if (body == nullptr) return nullptr;
@@ -98,18 +89,7 @@ void ActorRectangle::collidePowerCheck(const host::Point& point) {
 
 void ActorRectangle::playExpandSound() {
     ActorActiveObject::playExpandSound();
-    const int r = static_cast<int>(std::floor(host::random() * 7));
-    if (r < 4) {
-        ActorSound::play("sfx_expand" + std::to_string(r + 1));
-        return;
-    }
-    const double w = currentParams->size.x;
-    int voice = 3;
-    if (w <= 66.665) voice = 0;
-    else if (w <= 79.998) voice = 1;
-    else if (w <= 93.331) voice = 2;
-    ActorSound::play(variantOf(faceType).voices[voice]);
-    faceTalk();
+    playGrowthVoice(variantOf(faceType).voices);
 }
 
 void ActorRectangle::finishCollide() {

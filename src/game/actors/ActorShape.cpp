@@ -1,10 +1,13 @@
 #include "game/actors/ActorShape.h"
 
+#include <string>
+
 #include "engine/Utils.h"
 #include "engine/physics/BodyUtils.h"
 #include "engine/physics/PhysVals.h"
 #include "host/assets.h"
 #include "host/display.h"
+#include "host/trace.h"
 
 ActorShape::ActorShape(std::shared_ptr<host::Container> layer, uint32_t figure, host::Point location,
                        host::Point size, std::shared_ptr<Points> outline, std::shared_ptr<Pieces> pieces,
@@ -80,6 +83,23 @@ void ActorShape::takePrimitivePicture(const char* square, const char* circle, co
                        : typeFigure == PhysVals::FT_CIRCLE  ? circle
                                                             : triangle;
     costume = host::assets().picture(name);
+}
+
+void ActorShape::createMaterialCostume(const char* owner, const char* tile, const char* square, const char* circle,
+                                       const char* triangle, const PolygonPicture& polygonPicture) {
+    if (!knownKind()) {
+        host::trace(std::string("ERROR: WRONG FIGURE TYPE (") + owner + ") - ", typeFigure);
+        return;
+    }
+    if (typeFigure == PhysVals::FT_POLYGON)
+        costume = polygonPicture(host::assets().bitmapData(tile, 60, 60), initParams->arraySpriteCoords.get());
+    else
+        takePrimitivePicture(square, circle, triangle);
+    if (costume) {
+        spriteWidth = static_cast<int32_t>(costume->width());
+        spriteHeight = static_cast<int32_t>(costume->height());
+        stretchCostumeToBody();
+    }
 }
 
 std::shared_ptr<host::Container> ActorShape::spriteFromOutline(const std::shared_ptr<host::BitmapData>& bitmap,

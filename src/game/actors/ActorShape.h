@@ -3,6 +3,7 @@
 // of convex pieces. Make a piece with Actor::create<ActorWood>(layer, figure, location, size, outline, pieces,
 // angle), then set isStatic and call createStuff().
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/Actor.h"
@@ -49,4 +50,11 @@ protected:
     b2Body* makeBodyOfKind(b2BodyType type, double density, double friction, double restitution);
     // The kind's primitive picture (square, circle, triangle), or none.
     void takePrimitivePicture(const char* square, const char* circle, const char* triangle);
+    // Makes the costume of a movable piece: a polygon is drawn by `polygonPicture` from a fresh 60 x 60 copy of
+    // the tile `tile` and the initial outline, the other kinds take their primitive picture; the size is then
+    // recorded and the costume stretched to the body. An unknown kind is traced with `owner` and gets none.
+    using PolygonPicture =
+        std::function<std::shared_ptr<host::Container>(const std::shared_ptr<host::BitmapData>&, const Points*)>;
+    void createMaterialCostume(const char* owner, const char* tile, const char* square, const char* circle,
+                               const char* triangle, const PolygonPicture& polygonPicture);
 };

@@ -1,12 +1,7 @@
 #include "game/actors/ActorTriangle.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/physics/BodyUtils.h"
-#include "engine/physics/PhysVals.h"
 #include "game/actors/ActorSound.h"
-#include "host/random.h"
 
 ActorTriangle::ActorTriangle(std::shared_ptr<host::Container> layer, uint32_t figure, host::Point location,
                              host::Point size, double angle)
@@ -19,16 +14,7 @@ void ActorTriangle::construct() {
 
 void ActorTriangle::loadCostume() { beginCostume("gfx_triangle30", "gfx_faceDyingTriangle"); }
 
-void ActorTriangle::createBody() {
-    Actor::createBody();
-    const ActorParams& p = *currentParams;
-    body = BodyUtils::newBodyTriangle(
-        b2Vec2(static_cast<float>(p.location.x / PhysVals::ratioValue),
-               static_cast<float>(p.location.y / PhysVals::ratioValue)),
-        b2Vec2(static_cast<float>(p.size.x / PhysVals::ratioValue), static_cast<float>(p.size.y / PhysVals::ratioValue)),
-        p.angle, b2_dynamicBody, false, false, 1, 0.5, 0.4, 1);
-    attachBody(body);
-}
+void ActorTriangle::createBody() { makeShapeBody(&BodyUtils::newBodyTriangle); }
 
 void ActorTriangle::loadCostumeFace() {
     ActorActiveObject::loadCostumeFace();
@@ -37,18 +23,10 @@ void ActorTriangle::loadCostumeFace() {
 }
 
 void ActorTriangle::playExpandSound() {
+    static const char* const kVoices[4] = {"sfx_triangle_max1", "sfx_triangle_max2", "sfx_triangle_max3",
+                                           "sfx_triangle_max4"};
     ActorActiveObject::playExpandSound();
-    const int r = static_cast<int>(std::floor(host::random() * 7));
-    if (r < 4) {
-        ActorSound::play("sfx_expand" + std::to_string(r + 1));
-        return;
-    }
-    const double w = currentParams->size.x;
-    if (w <= 66.665) ActorSound::play("sfx_triangle_max1");
-    else if (w <= 79.998) ActorSound::play("sfx_triangle_max2");
-    else if (w <= 93.331) ActorSound::play("sfx_triangle_max3");
-    else ActorSound::play("sfx_triangle_max4");
-    faceTalk();
+    playGrowthVoice(kVoices);
 }
 
 void ActorTriangle::finishCollide() {

@@ -1,7 +1,6 @@
 #include "game/actors/ActorWood.h"
 
 #include "engine/physics/PhysVals.h"
-#include "host/assets.h"
 #include "host/display.h"
 #include "host/trace.h"
 
@@ -11,22 +10,11 @@ ActorWood::ActorWood(std::shared_ptr<host::Container> layer, uint32_t figure, ho
     : ActorShape(std::move(layer), figure, location, size, std::move(outline), std::move(pieces), angle) {}
 
 void ActorWood::createStuff() {
-    if (!costume) {
-        if (!knownKind()) {
-            host::trace("ERROR: WRONG FIGURE TYPE (ActorWood) - ", typeFigure);
-        } else {
-            if (typeFigure == PhysVals::FT_POLYGON)
-                costume = createSpriteFromCoords(host::assets().bitmapData("gfx_wood", 60, 60),
-                                                 initParams->arraySpriteCoords.get());
-            else
-                takePrimitivePicture("gfx_woodSquare", "gfx_woodCircle", "gfx_woodTriangle");
-            if (costume) {
-                spriteWidth = static_cast<int32_t>(costume->width());
-                spriteHeight = static_cast<int32_t>(costume->height());
-                stretchCostumeToBody();
-            }
-        }
-    }
+    if (!costume)
+        createMaterialCostume("ActorWood", "gfx_wood", "gfx_woodSquare", "gfx_woodCircle", "gfx_woodTriangle",
+                              [this](const std::shared_ptr<host::BitmapData>& bitmap, const Points* outline) {
+                                  return createSpriteFromCoords(bitmap, outline);
+                              });
     if (body == nullptr) createBody();
     renderBody();
     show(true);

@@ -10,6 +10,7 @@
 #include "game/CMain.h"
 #include "game/Game.h"
 #include "game/GameSettings.h"
+#include "game/screens/Decor.h"
 #include "gui/GUIInterface.h"
 #include "host/assets.h"
 #include "host/random.h"
@@ -265,16 +266,17 @@ void LevelFinishInfo::update() {
     }
 
     // The decor.
-    swing(panelPalmLeft, isPanelTreeLeftTop, kLeftUpper, kLeftLower, kLeftStep);
-    swing(panelPalmRight, isPanelTreeRightDown, kRightUpper, kRightLower, kRightStep);
-    swing(panelBushRight, isPanelBushRight, kRightUpper, kRightLower, kRightStep);
-    swing(panelBushLeft, isPanelBushLeft, kLeftUpper, kLeftLower, kLeftStep);
+    decor::sway(panelPalmLeft, isPanelTreeLeftTop, kLeftUpper, kLeftLower, kLeftStep);
+    decor::sway(panelPalmRight, isPanelTreeRightDown, kRightUpper, kRightLower, kRightStep);
+    decor::sway(panelBushRight, isPanelBushRight, kRightUpper, kRightLower, kRightStep);
+    decor::sway(panelBushLeft, isPanelBushLeft, kLeftUpper, kLeftLower, kLeftStep);
     auto& rotation = menuStar->spr->rotation;
     rotation += 1;
     if (rotation >= 360) rotation -= 360;
 
-    blink(panelEyeBlue, panelEyeBlueTimer, panelEyeBlueOpenDelay, panelEyeBlueIsOpen);
-    blink(panelEyeYellow, panelEyeYellowTimer, panelEyeYellowOpenDelay, panelEyeYellowIsOpen);
+    decor::blink(panelEyeBlue, panelEyeBlueTimer, panelEyeBlueOpenDelay, panelEyeBlueIsOpen, panelEyeCloseDelay);
+    decor::blink(panelEyeYellow, panelEyeYellowTimer, panelEyeYellowOpenDelay, panelEyeYellowIsOpen,
+                 panelEyeCloseDelay);
 }
 
 void LevelFinishInfo::setScoreText(int value) { txtTotalScore->setText(Utils::pasteDot(std::to_string(value))); }
@@ -282,37 +284,6 @@ void LevelFinishInfo::setScoreText(int value) { txtTotalScore->setText(Utils::pa
 void LevelFinishInfo::stopTick() {
     if (sndTickChannel) sndTickChannel->stop();
     sndTickChannel.reset();
-}
-
-void LevelFinishInfo::swing(Panel* picture, bool& up, double upper, double lower, double step) {
-    auto& rotation = picture->spr->rotation;
-    if (up) {
-        if (rotation < upper)
-            rotation += step;
-        else
-            up = false;
-    } else {
-        if (rotation > lower)
-            rotation -= step;
-        else
-            up = true;
-    }
-}
-
-// The overlay shows the eye shut; the panel stays shown and only its picture's visibility changes.
-void LevelFinishInfo::blink(Panel* overlay, double& timer, double& openDelay, bool& isOpen) {
-    timer += Defs::timeStep;
-    if (isOpen && timer >= openDelay) {
-        openDelay = 1 + 2 * host::random();
-        overlay->spr->visible = true;
-        isOpen = false;
-        timer = 0;
-    }
-    if (!isOpen && timer >= panelEyeCloseDelay) {
-        overlay->spr->visible = false;
-        isOpen = true;
-        timer = 0;
-    }
 }
 
 void LevelFinishInfo::showAds() {

@@ -77,8 +77,6 @@ private:
     void goToSponsor();
     void setScoreText(int value);
     void stopTick();
-    void blink(Panel* overlay, double& timer, double& openDelay, bool& isOpen);
-    static void swing(Panel* picture, bool& up, double upper, double lower, double step);
 
     int tValueTotalScore = 0;
     bool visible = false;

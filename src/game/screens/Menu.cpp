@@ -5,6 +5,7 @@
 #include "engine/Utils.h"
 #include "game/CMain.h"
 #include "game/GameSettings.h"
+#include "game/screens/Decor.h"
 #include "gui/GUIInterface.h"
 #include "host/assets.h"
 #include "host/random.h"
@@ -129,44 +130,14 @@ void Menu::update() {
         auto& rotation = menuStar->spr->rotation;
         rotation += 1;
         if (rotation >= 360) rotation -= 360;
-        blink(panelGrobbleLeftEye, leftEyeTimer, leftEyeOpenDelay, leftEyeIsOpen);
-        blink(panelGrobbleRightEye, rightEyeTimer, rightEyeOpenDelay, rightEyeIsOpen);
+        decor::blink(panelGrobbleLeftEye, leftEyeTimer, leftEyeOpenDelay, leftEyeIsOpen, eyeCloseDelay);
+        decor::blink(panelGrobbleRightEye, rightEyeTimer, rightEyeOpenDelay, rightEyeIsOpen, eyeCloseDelay);
     }
-    sway(panelTreeLeftTop, isTreeLeftTopUp, kTreeLeftTopUpper, kTreeLeftTopLower, kTreeLeftTopStep);
-    sway(panelTreeRightDown, isTreeRightDownUp, kTreeRightDownUpper, kTreeRightDownLower, kTreeRightDownStep);
+    decor::sway(panelTreeLeftTop, isTreeLeftTopUp, kTreeLeftTopUpper, kTreeLeftTopLower, kTreeLeftTopStep);
+    decor::sway(panelTreeRightDown, isTreeRightDownUp, kTreeRightDownUpper, kTreeRightDownLower, kTreeRightDownStep);
 }
 
 // The overlay shows the eye closed; the panel stays shown and only its picture's visibility changes.
-void Menu::blink(Panel* overlay, double& timer, double& openDelay, bool& isOpen) {
-    timer += Defs::timeStep;
-    if (isOpen && timer >= openDelay) {
-        openDelay = 1 + 2 * host::random();
-        overlay->spr->visible = true;
-        isOpen = false;
-        timer = 0;
-    }
-    if (!isOpen && timer >= eyeCloseDelay) {
-        overlay->spr->visible = false;
-        isOpen = true;
-        timer = 0;
-    }
-}
-
-void Menu::sway(Panel* tree, bool& up, double upper, double lower, double step) {
-    auto& rotation = tree->spr->rotation;
-    if (up) {
-        if (rotation < upper)
-            rotation += step;
-        else
-            up = false;
-    } else {
-        if (rotation > lower)
-            rotation -= step;
-        else
-            up = true;
-    }
-}
-
 void Menu::showCreditsPanel() {
     panelCredits->show(true);
     btnHideCredits->show(true);

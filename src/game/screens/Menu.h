@@ -50,9 +50,6 @@ public:
     Button* btnSponsor = nullptr;
 
 private:
-    void blink(Panel* overlay, double& timer, double& openDelay, bool& isOpen);
-    static void sway(Panel* tree, bool& up, double upper, double lower, double step);
-
     bool isShow = false;
     double leftEyeTimer = 0;
     double rightEyeTimer = 0;

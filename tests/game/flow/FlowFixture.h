@@ -28,6 +28,7 @@
 #include "game/screens/LevelFinishInfo.h"
 #include "host/headless_app.h"
 #include "host/store.h"
+#include "../../support/GameStart.h"
 
 namespace flowtest {
 
@@ -48,23 +49,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         // A run starts from the registry's initial values.
-        Defs::gameState = Defs::GS_NONE;
-        Defs::isPause = false;
-        Defs::isGamePlay = false;
-        Defs::isLaunchGame = false;
-        Defs::mapLoaded = true;
-        Defs::levelProgress = 0;
-        Defs::gameLevelCurrent = 1;
-        Defs::gameLevelActive = 1;
-        Defs::achievementLevel20 = false;
-        PhysVals::worldActive = false;
-        CInputMouse::clear();
-        CInputKeyboard::clear();
+        testsupport::resetRegistry();
     }
 
     void TearDown() override {
-        if (app) app->root().removeChildren();
-        app.reset();
+        testsupport::stopGame(app);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -79,18 +68,11 @@ protected:
         host::HeadlessOptions options;
         options.settingsDir = dir_;
         options.seed = 7;
-        app = std::make_unique<host::HeadlessApp>(options);
-        app->root().addChild(std::make_shared<CEngine>(app->stage()));
+        app = testsupport::startGame(options);
     }
 
     host::Value stored(const std::string& key) { return host::KeyValueStore::getLocal("config").get(key); }
-    int64_t storedInt(const std::string& key) {
-        host::Value v = stored(key);
-        if (auto* i = std::get_if<int64_t>(&v)) return *i;
-        if (auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
-        if (auto* s = std::get_if<std::string>(&v)) return std::stoll(*s);
-        return -1;
-    }
+    int64_t storedInt(const std::string& key) { return testsupport::storedInt(key); }
 
     Game& game() { return *Defs::game; }
     void tick(int n = 1) { app->tick(n); }

@@ -128,6 +128,33 @@ TEST_F(FlowTest, LevelOneDocumentBuildsTheHillAndTheBall) {
     }
 }
 
+// A lookup by picture finds level 1's ball by its drawn round shape, not by its picture's square bounds.
+TEST_F(FlowTest, LookupByPictureFindsLevelOnesBallByItsShape) {
+    start();
+    tick();
+    loadAndStart(1, nullptr);
+    ActorCircle* b = ball();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->costume, nullptr);
+    const host::Point centre = b->costume->localToGlobal({0, 0});
+    const double r = b->currentParams->size.x / 2;
+    const struct {
+        const char* where;
+        double dx, dy;
+        bool isBall;
+    } cases[] = {
+        {"centre", 0, 0, true},
+        {"inside the rim", r * 0.6, -r * 0.6, true},
+        {"corner of the bounds, outside the circle", r * 0.9, -r * 0.9, false},
+        {"well above the ball", 0, -3 * r, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Actor* found = Defs::actorManager->getActorAtCoordBySprite(centre.x + c.dx, centre.y + c.dy);
+        EXPECT_EQ(found == b, c.isBall);
+    }
+}
+
 TEST_F(FlowTest, JointsResolveIdsInRegistrationOrder) {
     start();
     tick();
