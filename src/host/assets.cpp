@@ -206,12 +206,21 @@ Raster loadPng(const std::string& path) {
   return {BitmapData::fromPixels(w, h, w, h, std::move(px)), {0, 0}};
 }
 
-std::string exeAssets() {
-  char* base = SDL_GetBasePath();
-  if (!base) return {};
-  std::string s = std::string(base) + "assets";
-  SDL_free(base);
-  return s;
+// The folders an installed or unpacked game keeps its assets in: beside the executable, or in the share folder
+// of the prefix it was installed to (bin/corvilane -> share/corvilane/assets).
+const std::vector<std::string>& installedAssets() {
+  static const std::vector<std::string> dirs = [] {
+    std::vector<std::string> d;
+    char* base = SDL_GetBasePath();
+    if (base) {
+      const std::string b = base;
+      SDL_free(base);
+      d.push_back(b + "assets");
+      d.push_back(b + "../share/corvilane/assets");
+    }
+    return d;
+  }();
+  return dirs;
 }
 
 bool isFile(const std::string& p) {
@@ -276,7 +285,10 @@ void AssetLibrary::addRoot(const std::string& dir) { extraRoots_.insert(extraRoo
 
 std::vector<std::string> AssetLibrary::roots() const {
   std::vector<std::string> r = extraRoots_;
-  for (const std::string& d : {exeAssets(), std::string(CORVILANE_BUILD_ASSET_DIR), std::string(CORVILANE_SOURCE_ASSET_DIR)})
+  std::vector<std::string> candidates = installedAssets();
+  candidates.push_back(CORVILANE_BUILD_ASSET_DIR);
+  candidates.push_back(CORVILANE_SOURCE_ASSET_DIR);
+  for (const std::string& d : candidates)
     if (!d.empty() && std::find(r.begin(), r.end(), d) == r.end()) r.push_back(d);
   return r;
 }
