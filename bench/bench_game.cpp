@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/GameStart.h"
 #include "engine/CInputKeyboard.h"
 #include "engine/CInputMouse.h"
 #include "engine/Defs.h"
@@ -50,24 +51,11 @@ std::string tempFolder() {
     return pattern;
 }
 
-void resetRegistry() {
-    Defs::gameState = Defs::GS_NONE;
-    Defs::isPause = false;
-    Defs::isGamePlay = false;
-    Defs::isLaunchGame = false;
-    Defs::mapLoaded = true;
-    Defs::levelProgress = 0;
-    Defs::gameLevelCurrent = 1;
-    Defs::gameLevelActive = 1;
-    PhysVals::worldActive = false;
-    CInputMouse::clear();
-    CInputKeyboard::clear();
-}
 
 // One start of the game in the headless host.
 struct Game {
     explicit Game(double scale) : folder(tempFolder()) {
-        resetRegistry();
+        testsupport::resetRegistry();
         host::HeadlessOptions options;
         options.settingsDir = folder;
         options.seed = 1;
