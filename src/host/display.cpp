@@ -166,27 +166,22 @@ Rect DisplayObject::getBounds(const DisplayObject* target) const {
     return acc;
 }
 
-double DisplayObject::width() const {
+Rect DisplayObject::extentUnder(const Matrix& m) const {
     bool any = false;
     Rect acc;
-    accumulateBounds(transform(), any, acc);
-    return any ? acc.width : 0;
+    accumulateBounds(m, any, acc);
+    return any ? acc : Rect{};
 }
 
-double DisplayObject::height() const {
-    bool any = false;
-    Rect acc;
-    accumulateBounds(transform(), any, acc);
-    return any ? acc.height : 0;
-}
+double DisplayObject::width() const { return extentUnder(transform()).width; }
+
+double DisplayObject::height() const { return extentUnder(transform()).height; }
 
 void DisplayObject::setWidth(double w) {
     const double cur = width();
     if (cur == 0 || scaleX == 0) {
-        bool any = false;
-        Rect acc;
-        accumulateBounds(Matrix{}, any, acc);
-        if (any && acc.width > 0) scaleX = w / acc.width;
+        const double natural = extentUnder(Matrix{}).width;
+        if (natural > 0) scaleX = w / natural;
         return;
     }
     scaleX *= w / cur;
@@ -195,10 +190,8 @@ void DisplayObject::setWidth(double w) {
 void DisplayObject::setHeight(double h) {
     const double cur = height();
     if (cur == 0 || scaleY == 0) {
-        bool any = false;
-        Rect acc;
-        accumulateBounds(Matrix{}, any, acc);
-        if (any && acc.height > 0) scaleY = h / acc.height;
+        const double natural = extentUnder(Matrix{}).height;
+        if (natural > 0) scaleY = h / natural;
         return;
     }
     scaleY *= h / cur;

@@ -163,6 +163,9 @@ protected:
     virtual bool hitTestTree(Point stagePoint, const Matrix& toStage) const;
 
 private:
+    // The extent of this object's content under m; an object with no content has none.
+    Rect extentUnder(const Matrix& m) const;
+
     friend class Container;
     struct ListenerEntry {
         ListenerId id;
