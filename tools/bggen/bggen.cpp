@@ -163,6 +163,48 @@ void mushroom(cairo_t* cr, double x, double y, double k, unsigned cap) {
     }
 }
 
+// An opening in the cave's ceiling behind the level label: a shaft of pale light falling onto a lit
+// patch of rock, light enough for the label's dark brown to read on it.
+void skylight(cairo_t* cr) {
+    const double cx = 320, cy = 81;
+    cairo_pattern_t* shaft = cairo_pattern_create_linear(0, 0, 0, cy);
+    stop(shaft, 0, 0xf4f0ff, 0.85); stop(shaft, 1, 0xd8ceff, 0.35);
+    cairo_move_to(cr, cx - 46, 0);
+    cairo_line_to(cr, cx + 46, 0);
+    cairo_line_to(cr, cx + 92, cy);
+    cairo_line_to(cr, cx - 92, cy);
+    cairo_close_path(cr);
+    cairo_set_source(cr, shaft);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shaft);
+
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, 30, cx, cy, 130);
+    stop(halo, 0, 0xd8ceff, 0.55); stop(halo, 1, 0xd8ceff, 0);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1, 0.55);
+    cairo_translate(cr, -cx, -cy);
+    cairo_arc(cr, cx, cy, 130, 0, 2 * kPi);
+    cairo_set_source(cr, halo);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    cairo_restore(cr);
+
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 78, 34);
+    cairo_pattern_t* lit = cairo_pattern_create_radial(0, -0.3, 0, 0, 0, 1);
+    stop(lit, 0, 0xefeaff); stop(lit, 0.7, 0xd4caf6); stop(lit, 1, 0xb8aaec);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_set_source(cr, lit);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(lit);
+    cairo_restore(cr);
+    setRgb(cr, 0x8a80c0, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 void caveBackdrop(cairo_t* cr, Rng& rng) {
     cairo_pattern_t* rock = cairo_pattern_create_linear(0, 0, 0, kHeight);
     stop(rock, 0, 0x1c1630); stop(rock, 0.55, 0x2e2550); stop(rock, 1, 0x3a2f5c);
@@ -207,6 +249,7 @@ void caveBackdrop(cairo_t* cr, Rng& rng) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
+    skylight(cr);
 }
 
 // A 60 x 60 repeating fill for a material, drawn once.

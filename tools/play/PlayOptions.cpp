@@ -98,6 +98,14 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
             options.pngAt = f;
         } else if (arg == "--actors") {
             options.actors = true;
+        } else if (arg == "--joints") {
+            options.joints = true;
+        } else if (arg == "--document") {
+            if (!value(options.document)) return std::nullopt;
+            if (options.document.empty()) {
+                error = "--document wants a file name";
+                return std::nullopt;
+            }
         } else if (arg == "--trace") {
             options.trace = true;
         } else {

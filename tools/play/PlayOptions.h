@@ -20,6 +20,8 @@ struct PlayOptions {
     std::string png;
     std::optional<int> pngAt;
     bool actors = false;
+    bool joints = false;
+    std::string document;  // a level document read in place of level N's own
     bool trace = false;
 };
 

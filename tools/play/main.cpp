@@ -2,7 +2,7 @@
 // button's release would, replays scripted taps and prints the outcome as one JSON line.
 //
 //   corvilane-play --level N [--taps "F:X,Y;..."] [--frames MAX] [--seed S]
-//                  [--png FILE [--png-at F]] [--actors] [--trace]
+//                  [--png FILE [--png-at F]] [--actors] [--joints] [--document FILE] [--trace]
 
 #include <box2d/box2d.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -27,6 +28,7 @@
 #include "game/CEngine.h"
 #include "game/CMain.h"
 #include "game/Game.h"
+#include "game/MapManager.h"
 #include "game/actors/ActorActiveObject.h"
 #include "game/actors/ActorCircle.h"
 #include "game/actors/ActorEraser.h"
@@ -44,7 +46,7 @@ namespace {
 
 const char* kUsage =
     "usage: corvilane-play --level N [--taps \"F:X,Y;F:X,Y;...\"] [--frames MAX] [--seed S]\n"
-    "                      [--png FILE [--png-at F]] [--actors] [--trace]\n";
+    "                      [--png FILE [--png-at F]] [--actors] [--joints] [--document FILE] [--trace]\n";
 
 // A number rounded to three decimals, without trailing zeros.
 std::string num3(double v) {
@@ -106,6 +108,43 @@ std::string actorsJson() {
     return out.str();
 }
 
+// Every joint of the world: the actor ids at both ends (-1 for the world's ground body), the anchor in
+// screen pixels, and whether it is a free hinge, a driven one or a locked one.
+std::string jointsJson() {
+    std::ostringstream out;
+    out << '[';
+    bool first = true;
+    b2World* world = PhysVals::world();
+    auto idOf = [](const b2Body* body) {
+        for (const Actor* a : Defs::actorManager->actorsAll) {
+            if (a && a->body == body) return static_cast<long>(a->id);
+        }
+        return -1L;
+    };
+    for (b2Joint* j = world ? world->GetJointList() : nullptr; j; j = j->GetNext()) {
+        if (!first) out << ',';
+        first = false;
+        const char* kind = "free";
+        double speed = 0, torque = 0;
+        if (j->GetType() == e_revoluteJoint) {
+            auto* r = static_cast<b2RevoluteJoint*>(j);
+            if (r->IsMotorEnabled()) {
+                kind = "motor";
+                speed = r->GetMotorSpeed();
+                torque = r->GetMaxMotorTorque();
+            } else if (r->IsLimitEnabled()) {
+                kind = "locked";
+            }
+        }
+        const b2Vec2 anchor = j->GetAnchorA();
+        out << "{\"a\":" << idOf(j->GetBodyA()) << ",\"b\":" << idOf(j->GetBodyB()) << ",\"anchor\":["
+            << num3(anchor.x * PhysVals::ratioValue) << ',' << num3(anchor.y * PhysVals::ratioValue)
+            << "],\"kind\":\"" << kind << "\",\"speed\":" << num3(speed) << ",\"torque\":" << num3(torque) << '}';
+    }
+    out << ']';
+    return out.str();
+}
+
 // A fresh temporary folder for the settings store, removed at exit.
 struct TempFolder {
     std::string path;
@@ -160,9 +199,31 @@ int main(int argc, char** argv) {
         flushTrace(app, options.trace);
 
         // The level, loaded between ticks as a button's release would.
+        std::string documentText;
+        if (!options.document.empty()) {
+            std::ifstream in(options.document, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                std::cerr << "corvilane-play: cannot read " << options.document << '\n';
+                app.root().removeChildren();
+                return 1;
+            }
+            documentText = text.str();
+        }
         Defs::main->loadMap(options.level);
+        if (!documentText.empty()) {
+            // The same level, read from the given document instead of its own.
+            Defs::main->levelClear();
+            if (!Defs::main->mapManager->loadFromText(documentText)) {
+                std::cerr << "corvilane-play: " << options.document << " is not well-formed XML\n";
+                app.root().removeChildren();
+                return 1;
+            }
+        }
         flushTrace(app, options.trace);
         if (options.actors) std::cout << actorsJson() << '\n';
+        if (options.joints) std::cout << jointsJson() << '\n';
 
         // The frame in which the level is made ready and its play starts.
         app.tick();

@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -78,10 +81,69 @@ TEST(PlayHarnessTest, WithoutTapsLevelOneIsNotWon) {
     EXPECT_TRUE(json[0]["score"].is_null());
 }
 
+TEST(PlayHarnessTest, JointsOfLevelOneAreNone) {
+    PlayRun run = runPlay("--level 1 --joints --frames 1");
+    ASSERT_EQ(run.exitCode, 0);
+    auto json = lines(run.out);
+    ASSERT_EQ(json.size(), 2u) << run.out;
+    EXPECT_EQ(json[0], nlohmann::json::array());
+}
+
+// A plank driven about the world at its middle, and an eraser locked onto the plank's right end.
+constexpr char kHingedDocument[] = R"(<map>
+<FinishPos><location1X>0</location1X><location1Y>240</location1Y><type>0</type></FinishPos>
+<gameScore><scoreLevelGold>10</scoreLevelGold><scoreLevelSilver>20</scoreLevelSilver></gameScore>
+<body><type>105</type><id>7</id><locationX>240</locationX><locationY>150</locationY><sizeX>30</sizeX><sizeY>30</sizeY>
+<angle>0</angle><bodyFigureType>8</bodyFigureType><isStatic>0</isStatic>
+<vertSprCoordX>-60</vertSprCoordX><vertSprCoordY>-5</vertSprCoordY><vertSprCoordX>60</vertSprCoordX><vertSprCoordY>-5</vertSprCoordY>
+<vertSprCoordX>60</vertSprCoordX><vertSprCoordY>5</vertSprCoordY><vertSprCoordX>-60</vertSprCoordX><vertSprCoordY>5</vertSprCoordY>
+<shapes><vertShapesCoordX>-60</vertShapesCoordX><vertShapesCoordY>-5</vertShapesCoordY><vertShapesCoordX>60</vertShapesCoordX>
+<vertShapesCoordY>-5</vertShapesCoordY><vertShapesCoordX>60</vertShapesCoordX><vertShapesCoordY>5</vertShapesCoordY>
+<vertShapesCoordX>-60</vertShapesCoordX><vertShapesCoordY>5</vertShapesCoordY></shapes></body>
+<body><type>104</type><id>9</id><locationX>295</locationX><locationY>150</locationY><sizeX>20</sizeX><sizeY>20</sizeY>
+<angle>0</angle><bodyFigureType>4</bodyFigureType><isStatic>0</isStatic></body>
+<joint><type>1</type><body1>-1</body1><body2>7</body2><anchor1X>8</anchor1X><anchor1Y>5</anchor1Y><enableMotor>1</enableMotor>
+<motorTorque>100000</motorTorque><motorSpeed>-4</motorSpeed><collideConnected>0</collideConnected><enableLimit>0</enableLimit>
+<lowerAngle>0</lowerAngle><upperAngle>0</upperAngle></joint>
+<joint><type>2</type><body1>9</body1><body2>7</body2><anchor1X>9.8333333333</anchor1X><anchor1Y>5</anchor1Y>
+<enableMotor>0</enableMotor><collideConnected>0</collideConnected><enableLimit>1</enableLimit></joint>
+</map>)";
+
+TEST(PlayHarnessTest, JointsReadBackWhatTheReaderBuilt) {
+    char dir[] = "/tmp/corvilane-joints-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/hinged.xml";
+    std::ofstream(path) << kHingedDocument;
+    PlayRun run = runPlay("--level 3 --joints --frames 1 --document " + path);
+    std::remove(path.c_str());
+    rmdir(dir);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto json = lines(run.out);
+    ASSERT_EQ(json.size(), 2u) << run.out;
+    const auto& joints = json[0];
+    ASSERT_EQ(joints.size(), 2u) << joints;
+    // Box2D keeps its joint list newest first.
+    auto motor = joints[0]["kind"] == "motor" ? joints[0] : joints[1];
+    auto locked = joints[0]["kind"] == "locked" ? joints[0] : joints[1];
+    EXPECT_EQ(motor["a"], -1);
+    EXPECT_EQ(motor["b"], 7);
+    EXPECT_EQ(motor["speed"], -4);
+    EXPECT_EQ(motor["torque"], 100000);
+    // Design (240, 150) is screen (320, 425 - 200).
+    EXPECT_NEAR(motor["anchor"][0].get<double>(), 320, 1e-3);
+    EXPECT_NEAR(motor["anchor"][1].get<double>(), 225, 1e-3);
+    EXPECT_EQ(locked["kind"], "locked");
+    EXPECT_EQ(locked["a"], 9);
+    EXPECT_EQ(locked["b"], 7);
+    EXPECT_NEAR(locked["anchor"][0].get<double>(), 393.333, 1e-3);
+    EXPECT_NEAR(locked["anchor"][1].get<double>(), 225, 1e-3);
+}
+
 TEST(PlayHarnessTest, BadArgumentsExitWithTwo) {
     for (const char* args : {"", "--level", "--level 0", "--level 32", "--level 1x", "--level 1 --frames 0",
                              "--level 1 --taps \"0:1,2\"", "--level 1 --taps \"3:1\"", "--level 1 --taps \"3:a,2\"",
-                             "--level 1 --png-at 3", "--level 1 --seed -1", "--level 1 --bogus"}) {
+                             "--level 1 --png-at 3", "--level 1 --seed -1", "--level 1 --bogus",
+                             "--level 1 --document"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(runPlay(args).exitCode, 2);
     }
