@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "PlayRun.h"
 
 namespace {
 
@@ -36,17 +35,8 @@ bool hasOwnDocument(int level) {
 }
 
 nlohmann::json play(const std::string& args) {
-    const std::string command = std::string(CORVILANE_PLAY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    const auto last = out.find_last_of('\n', out.size() - 2);
-    return nlohmann::json::parse(out.substr(last == std::string::npos ? 0 : last + 1), nullptr, false);
+    levels::PlayRun run = levels::play(args);
+    return run.exitCode == 0 ? run.result() : nlohmann::json();
 }
 
 class LevelTest : public ::testing::TestWithParam<int> {};
