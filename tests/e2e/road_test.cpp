@@ -11,6 +11,7 @@
 #include "GameRun.h"
 #include "engine/Actor.h"
 #include "engine/CActorManager.h"
+#include "engine/CInputMouse.h"
 #include "engine/Defs.h"
 #include "engine/physics/PhysVals.h"
 #include "game/CMain.h"
@@ -247,6 +248,29 @@ TEST_P(PauseKey, StopsTheLevelAndResumesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PAndPauseBreak, PauseKey, ::testing::Values(host::keys::P, host::keys::Pause));
+
+// A start that ends with the pointer held leaves nothing held for the next start, whose first tap, on the ball of
+// a level loaded without a tap, grows it.
+TEST(RoadOfOneLevel, APointerHeldWhenAStartEndsDoesNotEatTheNextStartsFirstTap) {
+    e2e::SettingsFolder folder;
+    {
+        GameRun run(folder.path(), 7);
+        run.tick();
+        run.app->pointerMove(200, 200);
+        run.app->pointerDown();
+        run.tick();
+        ASSERT_TRUE(CInputMouse::left);
+    }
+    GameRun run(folder.path(), 8);
+    run.tick();
+    Defs::main->loadMap(1);
+    run.tick(31);
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAME);
+    const double size = ballSize();
+    ASSERT_GT(size, 0);
+    run.tap(kBallTapX, kBallTapY);
+    EXPECT_GT(ballSize(), size);
+}
 
 TEST(PauseKeyOutsidePlay, DoesNothingOnTheMenuAndTheLevelSelection) {
     e2e::SettingsFolder folder;
