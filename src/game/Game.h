@@ -33,7 +33,7 @@ public:
 
     bool isShow = false;
     std::shared_ptr<host::TextField> pauseText;
-    // Best score of each level in this run, indexed by level number (entry 0 unused).
+    // Best score of each level, started from the stored best at start-up, indexed by level number (entry 0 unused).
     std::vector<int32_t> levelScores;
     std::unique_ptr<LevelProgressCounter> levelProgressCounter;
     bool isAllShadow = false;

@@ -34,15 +34,9 @@ namespace at = e2e::at;
 // the ball stands at x 326.67, so a point a little above the top is inside the ball at every size.
 constexpr double kBallTapX = 327, kBallTapY = 262;
 
-const LevelIcon& icon(uint32_t level) { return *Defs::screenLevels->sprites.at(level - 1); }
-
-// Number of an icon's star pictures that are on screen.
-int starsShown(uint32_t level) {
-    int n = 0;
-    for (const auto& star : icon(level).spr)
-        if (star && star->parent() == Defs::GUI.get()) ++n;
-    return n;
-}
+using e2e::icon;
+using e2e::lockShown;
+using e2e::starsShown;
 
 // Width of level 1's ball, 0 when there is none.
 double ballSize() {
@@ -51,7 +45,6 @@ double ballSize() {
     return 0;
 }
 
-bool lockShown(uint32_t level) { return icon(level).lockPicture() && icon(level).lockPicture()->parent() != nullptr; }
 
 // From the main menu to level 1 in play, by taps only.
 void enterLevelOne(GameRun& run) {
