@@ -102,13 +102,13 @@ Game::Game() {
     checkDef.func = [] {
         if (Defs::soundEngine) Defs::soundEngine->soundsVolumeReverse();
     };
-    gui->addCheckBox(checkDef, {Defs::screenDiffX + 542.0, 435});
+    btnGameSound = gui->addCheckBox(checkDef, {Defs::screenDiffX + 542.0, 435});
     checkDef.spr = picture("gfx_btnGameMusic");
     checkDef.checked = Defs::musicVolume == 0;
     checkDef.func = [] {
         if (Defs::soundEngine) Defs::soundEngine->musicVolumeReverse();
     };
-    gui->addCheckBox(checkDef, {Defs::screenDiffX + 582.0, 435});
+    btnGameMusic = gui->addCheckBox(checkDef, {Defs::screenDiffX + 582.0, 435});
 
     // 6. The pause text, centred on the screen, hidden.
     pauseText = std::make_shared<host::TextField>();
@@ -483,6 +483,7 @@ void Game::continuePlay() {
         drawDarkBackground(true);
         levelFinishInfo->show(true);
     }
+    Defs::main->alignSwitchBoxes();
     Defs::gui->show(Defs::gameState);
 }
 

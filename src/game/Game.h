@@ -22,6 +22,7 @@ class LevelFinishInfo;
 class ActorFinish;
 class RainbowSparks;
 class Panel;
+class CheckBox;
 
 class Game {
 public:
@@ -59,6 +60,9 @@ public:
     std::shared_ptr<host::Sound> sndLevelFinish;
     Panel* panelFinishAnimation = nullptr;
     Panel* panelGame = nullptr;
+    // The in-level bar's effect and music switch boxes (owned by the widget registry).
+    CheckBox* btnGameSound = nullptr;
+    CheckBox* btnGameMusic = nullptr;
 
     void levelReady();
     void levelStart();
