@@ -138,6 +138,8 @@ void CMain::loadMap(uint32_t level) {
     Defs::gameLevelCurrent = level;
     levelClear();
     mapManager->loadLevelInGame(level);
+    // The frame that shows the prepared level, before it is made ready, shows its background as well.
+    game->showLevelBackground(level);
     screenLevels->show(false);
     menu->show(false);
     alignSwitchBoxes();

@@ -218,10 +218,8 @@ void Game::levelReady() {
     // 4. The level label on top of the GUI layer.
     Defs::GUI->addChild(textLevelCompliteNumber);
 
-    // 5. The level's background at the very bottom of the background layer.
-    if (backgroundSpr && backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
-    backgroundSpr = std::make_shared<host::Bitmap>(host::assets().bitmapData("gfx_background_" + std::to_string(level)));
-    Defs::BACKGROUND->addChildAt(backgroundSpr, 0);
+    // 5. The level's background at the very bottom of the background layer (already there since the load).
+    showLevelBackground(level);
 
     // 6.-11.
     drawDarkBackground(false);
@@ -239,6 +237,19 @@ void Game::levelReady() {
     show(true);
     Defs::gameState = level <= Defs::gameLevelCount ? Defs::GS_GAME : Defs::GS_GAMEFINISH;
     Defs::gui->show(Defs::gameState);
+}
+
+void Game::showLevelBackground(uint32_t level) {
+    if (!backgroundSpr || backgroundLevel != level) {
+        if (backgroundSpr && backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
+        backgroundSpr =
+            std::make_shared<host::Bitmap>(host::assets().bitmapData("gfx_background_" + std::to_string(level)));
+        backgroundLevel = level;
+    }
+    if (backgroundSpr->parent() != Defs::BACKGROUND.get() || Defs::BACKGROUND->getChildIndex(backgroundSpr.get()) != 0) {
+        if (backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
+        Defs::BACKGROUND->addChildAt(backgroundSpr, 0);
+    }
 }
 
 void Game::levelStart() {

@@ -46,6 +46,7 @@ public:
     bool continueIsGamePlay = false;
     std::shared_ptr<host::Sound> sndLevelEnd;
     std::shared_ptr<host::DisplayObject> backgroundSpr;
+    uint32_t backgroundLevel = 0;  // the level whose picture backgroundSpr holds
     int32_t isFinishCollide = 0;
     ActorFinish* actorFinish = nullptr;  // owned by the actor registry
     std::array<std::shared_ptr<host::DisplayObject>, 3> starArr;
@@ -83,6 +84,10 @@ public:
     void continuePlay();
     void gameFinish();
     void restart();
+
+    // Puts level n's background picture at the very bottom of the background layer, making it on the first call
+    // for that level. The load calls it, so that the frame before the level is made ready has its background too.
+    void showLevelBackground(uint32_t level);
 
     // Level label of level n: world, "-", place (16 -> "2-1", 31 -> "3-1").
     static std::string levelLabel(uint32_t level);
