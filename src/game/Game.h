@@ -80,9 +80,12 @@ public:
     void show(bool on = true);
     void newGame(bool loadFirst = true);
 
+    // Loads the highest unlocked level in the game-finish state: the closing scene once the last level is won
+    // (the level selection's closing-scene button).
+    void gameFinish();
+
     // Facilities nothing in the game calls.
     void continuePlay();
-    void gameFinish();
     void restart();
 
     // Puts level n's background picture at the very bottom of the background layer, making it on the first call

@@ -118,6 +118,26 @@ def next_button():
     s += icon_fill('M-16 -11 L2 0 L-16 11 Z') + icon_fill('M2 -11 L20 0 L2 11 Z')
     return svg((-58, -24, 116, 50), s, defs)
 
+def finale_button():
+    """The level selection's way to the closing scene once the last level is won: a golden plate with a cup."""
+    defs = lin('fb', [(0, '#ffe680'), (1, '#f09a0f')]) + lin('cup', [(0, '#fff7c2'), (1, '#ffd23a')])
+    s = rect(-66, -18, 132, 40, 20, fill='#000000', opacity=0.25)
+    s += rect(-66, -20, 132, 40, 20, fill='url(#fb)', stroke=OUT, stroke_width=3)
+    s += rect(-54, -16, 108, 11, 5.5, fill='#ffffff', opacity=0.3)
+    # the cup: bowl, handles, stem and foot, a star on the bowl
+    cup = path('M-13 -5 Q-19 -5 -18 1 Q-17 6 -10 5 M13 -5 Q19 -5 18 1 Q17 6 10 5', fill='none', stroke=OUT,
+               stroke_width=4.6, stroke_linecap='round')
+    cup += path('M-13 -5 Q-19 -5 -18 1 Q-17 6 -10 5 M13 -5 Q19 -5 18 1 Q17 6 10 5', fill='none', stroke='#ffd23a',
+                stroke_width=2, stroke_linecap='round')
+    cup += path('M-12 -11 L12 -11 L11 -1 Q9 8 0 9 Q-9 8 -11 -1 Z', fill='url(#cup)', stroke=OUT, stroke_width=2.2,
+                stroke_linejoin='round')
+    cup += rect(-2.5, 8, 5, 4, 0, fill='#e0a020', stroke=OUT, stroke_width=1.8)
+    cup += rect(-8, 11.5, 16, 4.5, 2, fill='#e0a020', stroke=OUT, stroke_width=2)
+    cup += star(0, -2, 5.5, fill='#ff9f1a', sw=1.4, shine=False)
+    s += group(cup, 'translate(-43 -2) scale(0.9)')
+    s += lettering('THE END', 14, 0, 13, fill='#ffffff', weight=2.3, border=1.3)
+    return svg((-68, -22, 136, 46), s, defs)
+
 def play_button():
     defs = lin('pb', [(0, '#9cf07a'), (1, '#25a02a')])
     s = circle(0, 4, 50, fill='#000000', opacity=0.25)
@@ -162,6 +182,7 @@ def build(root):
     write(root, 'gfx_btnFacebook.svg', round_button('people', MENU_VIEW, 0, '#7d9cf0', '#3554b8'))
     write(root, 'gfx_btnTwitter.svg', round_button('bubble', MENU_VIEW, 0, '#8fe0ff', '#1f9be0'))
     write(root, 'gfx_btnMenuPlay.svg', play_button())
+    write(root, 'gfx_btnGameFinish.svg', finale_button())
     write(root, 'gfx_levelFinishBtnNextLevel.svg', next_button())
     write(root, 'brindlewake_logo.svg', logo())
     write(root, 'gfx_menuPanel.svg', bar_panel())
