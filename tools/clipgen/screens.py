@@ -218,6 +218,8 @@ def finish_animation():
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         if 40 < x < 600 and 90 < y < 400:
             continue
+        if y > 385 and (x < 135 or x > 462):  # the in-level bar's buttons stay clear
+            continue
         c = rnd.choice(['#ff3b30', '#ffd60a', '#34c759', '#32ade6', '#af52de', '#ff9500'])
         if rnd.random() < 0.35:
             s += star(x, y, rnd.uniform(5, 9), fill=c, sw=1.5, shine=False)
