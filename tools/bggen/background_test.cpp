@@ -143,7 +143,9 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
                 }
             }
         }
-        if (!pieces.empty()) EXPECT_GT(inside, 0);
+        if (!pieces.empty()) {
+            EXPECT_GT(inside, 0);
+        }
         EXPECT_GT(outside, 0);
     }
 }
