@@ -361,12 +361,16 @@ void Game::levelFinish() {
     const int32_t stars = t <= scoreLevelGold ? 3 : (t <= scoreLevelSilver ? 2 : 1);
     levelFinishInfo->showStar(stars);
 
-    Defs::main->screenLevels->saveLevelInfo(level, best, levelFinishInfo->getLevelTime(), stars);
+    {
+        // The win's score, time and stars and the unlocked level land in the store together or not at all.
+        Config::Batch finish;
+        Defs::main->screenLevels->saveLevelInfo(level, best, levelFinishInfo->getLevelTime(), stars);
 
-    // Unlocking.
-    if (Defs::gameLevelActive < level + 1) Defs::gameLevelActive = level + 1;
-    if (Defs::gameLevelActive > kLevelActiveMax) Defs::gameLevelActive = kLevelActiveMax;
-    Config::setConfig("LevelActive", static_cast<int64_t>(Defs::gameLevelActive));
+        // Unlocking.
+        if (Defs::gameLevelActive < level + 1) Defs::gameLevelActive = level + 1;
+        if (Defs::gameLevelActive > kLevelActiveMax) Defs::gameLevelActive = kLevelActiveMax;
+        Config::setConfig("LevelActive", static_cast<int64_t>(Defs::gameLevelActive));
+    }
     if (level == 20) Defs::achievementLevel20 = true;
 
     Defs::soundEngine->playSound(sndLevelFinish, 0.3, 1);
