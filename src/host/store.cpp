@@ -62,7 +62,7 @@ std::string describeVariable(const char* name) {
   const char* v = std::getenv(name);
   if (v == nullptr) return std::string(name) + " is not set";
   if (*v == '\0') return std::string(name) + " is empty";
-  return std::string(name) + " is not an absolute path (" + v + ")";
+  return std::string(name) + " is \"" + v + "\", not an absolute path";
 }
 
 // The base data folder: an absolute XDG_DATA_HOME, else $HOME/.local/share; empty (with the reason) when neither.

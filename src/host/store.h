@@ -57,7 +57,8 @@ class KeyValueStore {
   // not, and false when the values are kept in memory only. Changes that could not be written stay pending.
   bool flush();
 
-  // A store on an explicit folder, apart from the shared ones (empty folder: the default one).
+  // A store of its own on the given folder, apart from the shared ones of getLocal (an empty folder: the one
+  // setFolder set when this store is first used, else the default one).
   KeyValueStore(std::string name, std::string folder);
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;

@@ -370,7 +370,7 @@ TEST(StoreDefaultFolder, WithoutAUsableFolderKeepsValuesInMemoryWarnsOnceAndTouc
   const Case cases[] = {
       {"relative XDG_DATA_HOME, no HOME", "data", nullptr, "HOME is not set"},
       {"empty XDG_DATA_HOME, empty HOME", "", "", "HOME is empty"},
-      {"no XDG_DATA_HOME, relative HOME", nullptr, "home", "HOME is not an absolute path"},
+      {"no XDG_DATA_HOME, relative HOME", nullptr, "home", "HOME is \"home\", not an absolute path"},
       {"XDG_DATA_HOME naming a file", "FILE", nullptr, "cannot make the folder"},
   };
   for (const Case& c : cases) {
