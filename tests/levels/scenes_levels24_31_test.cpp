@@ -68,6 +68,11 @@ const std::vector<SceneCase> kCases = {
     {"L24LandingBoxDiesOnTheEraserTip", 24, "1:366,211", 5, 8, Expect::Dead, 136},
     {"L24LandingBoxUntouchedStays", 24, "", 120, 8, Expect::Alive, 136},
     {"L24PitBoxGrowsOnceAndStays", 24, "10:457,385;20:457,380", 120, 0, Expect::Alive, 136, 119.997, 66.666},
+    // Level 26, strip 106 to 116.
+    {"L26WideBoxIsCappedByItsFirstTapAndReachesTheStrip", 26, "15:216,145;30:216,138", 60, 0, Expect::TopInStrip, 116,
+     119.997, 53.333},
+    {"L26TallBoxGrowsOnce", 26, "15:107,271;30:107,266;45:107,266", 60, 3, Expect::Alive, 116, 53.333, 119.997},
+    {"L26TallerBoxGrowsOnce", 26, "15:320,278;30:320,278", 60, 14, Expect::Alive, 116, 53.333, 119.997},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
