@@ -2,6 +2,7 @@
 // Screen pixels throughout: x right, y down; a finish strip spans its line's y - 5 to y + 5.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,32 @@ const std::vector<SceneCase> kCases = {
      119.997, 53.333},
     {"L26TallBoxGrowsOnce", 26, "15:107,271;30:107,266;45:107,266", 60, 3, Expect::Alive, 116, 53.333, 119.997},
     {"L26TallerBoxGrowsOnce", 26, "15:320,278;30:320,278", 60, 14, Expect::Alive, 116, 53.333, 119.997},
+    // Level 27, strip 86 to 96: each trap kills its object at the first growth where it starts.
+    {"L27TallBoxDiesOnTheCrossWhenItsLockGoes", 27, "5:213,256", 15, 9, Expect::Dead, 96},
+    {"L27LedgeBoxDiesOnTheSpike", 27, "5:581,203", 15, 38, Expect::Dead, 96},
+    {"L27TrayBoxDiesOnTheUndersideEraser", 27, "5:347,174", 15, 18, Expect::Dead, 96},
+    {"L27ElbowBallDiesOnTheTipEraser", 27, "5:403,114", 15, 24, Expect::Dead, 96},
+    {"L27TallBoxHeldUntilTapped", 27, "", 150, 9, Expect::Alive, 96},
+    // A tap on the elbow ball where a bar covers it finds the bar and grows nothing.
+    {"L27TapOnTheElbowBallInsideABarGrowsNothing", 27, "5:402,128", 15, 24, Expect::Alive, 96, 40, 40},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+// Level 27: a grown wheel loses its motorised hinge and no longer keeps its place in the beast's foot.
+TEST(LevelTwentySevenScene, GrownWheelComesOffTheBeast) {
+    const auto run = levels::play("--level 27 --actors --frames 150 --taps \"5:53,352;10:213,256\"");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    const auto& atLoad = run.lines[0];
+    const auto& atEnd = run.lines[run.lines.size() - 2];
+    auto gap = [](const nlohmann::json& report) {
+        return levels::actor(report, 5)["x"].get<double>() - levels::actor(report, 4)["x"].get<double>();
+    };
+    EXPECT_NEAR(gap(atLoad), 86.667, 0.01);
+    EXPECT_GT(std::abs(gap(atEnd) - 86.667), 10.0);
+    EXPECT_NE(levels::actor(atEnd, 4)["body"], "none");
+}
 
 }  // namespace
