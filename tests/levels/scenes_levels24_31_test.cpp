@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct SceneCase {
     Expect expect;
     double stripLower;  // the finish strip's lower edge, screen y
     double w = 0, h = 0; // the size it must have, when not 0
+    double x = 0, y = 0; // where its centre must be (within 2 px), when not 0
 };
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneTest : public ::testing::TestWithParam<SceneCase> {};
 
@@ -60,6 +64,10 @@ TEST_P(SceneTest, ActorEndsAsExpected) {
     if (c.h > 0) {
         EXPECT_NEAR(a["h"].get<double>(), c.h, 0.01) << a;
     }
+    if (c.x > 0) {
+        EXPECT_NEAR(a["x"].get<double>(), c.x, 2.0) << a;
+        EXPECT_NEAR(a["y"].get<double>(), c.y, 2.0) << a;
+    }
 }
 
 const std::vector<SceneCase> kCases = {
@@ -82,6 +90,20 @@ const std::vector<SceneCase> kCases = {
     {"L27TallBoxHeldUntilTapped", 27, "", 150, 9, Expect::Alive, 96},
     // A tap on the elbow ball where a bar covers it finds the bar and grows nothing.
     {"L27TapOnTheElbowBallInsideABarGrowsNothing", 27, "5:402,128", 15, 24, Expect::Alive, 96, 40, 40},
+    // Level 28, strip 86 to 96. The upper ball stays in its slot, which is narrower than the ball.
+    {"L28UpperBallCannotDropThroughItsSlot", 28, "", 300, 3, Expect::Alive, 96, 40, 40, 561, 178.3},
+    // Lifted out of the slot by the lower ball grown beneath it and swept onto the shelf by the cross, the
+    // upper ball rolls left ungrown under the hidden eraser; on the shelf three growths fall short of the
+    // strip and the fourth reaches it.
+    {"L28BallOnTheShelfShortOfTheStripAfterThreeGrowths", 28,
+     "5:80,365;110:537,275;113:549,271;116:563,265;119:578,258;124:586,244;250:380,155;256:367,149;262:352,143",
+     285, 3, Expect::TopBelowStrip, 96, 80},
+    {"L28BallOnTheShelfReachesTheStripAfterFourGrowths", 28,
+     "5:80,365;110:537,275;113:549,271;116:563,265;119:578,258;124:586,244;250:380,155;256:367,149;262:352,143;"
+     "268:336,136",
+     285, 3, Expect::TopInStrip, 96, 93.333},
+    // Grown once in the slot, the upper ball is swept out by the cross and dies on the hidden eraser.
+    {"L28GrownUpperBallDiesOnTheHiddenEraser", 28, "5:561,178", 120, 3, Expect::Dead, 96},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
