@@ -104,6 +104,14 @@ const std::vector<SceneCase> kCases = {
      285, 3, Expect::TopInStrip, 96, 93.333},
     // Grown once in the slot, the upper ball is swept out by the cross and dies on the hidden eraser.
     {"L28GrownUpperBallDiesOnTheHiddenEraser", 28, "5:561,178", 120, 3, Expect::Dead, 96},
+    // Level 29, strip 206 to 216. Capped on the ledge, a ball stops 42.3 px short of the strip.
+    {"L29BallCappedOnTheLedgeStaysShortOfTheStrip", 29, "5:149,358;7:149,351;9:149,345;11:149,338;13:149,331;15:149,325",
+     20, 9, Expect::TopBelowStrip, 216, 119.997, 119.997, 149.3, 318.2},
+    // Rammed up the plank by the left ball and knocked onto the plateau by the right paddle, the right ball
+    // grown there reaches the strip.
+    {"L29BallOnThePlateauReachesTheStrip", 29,
+     "32:77,358;35:77,351;41:149,358;150:361,292;155:367,289;160:375,286;165:382,280;170:388,272", 200, 9,
+     Expect::TopInStrip, 216, 119.997},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
