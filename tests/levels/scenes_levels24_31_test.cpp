@@ -112,6 +112,15 @@ const std::vector<SceneCase> kCases = {
     {"L29BallOnThePlateauReachesTheStrip", 29,
      "32:77,358;35:77,351;41:149,358;150:361,292;155:367,289;160:375,286;165:382,280;170:388,272", 200, 9,
      Expect::TopInStrip, 216, 119.997},
+    // Level 30, strip 97 to 107. A bottom box lifts its plank and loose spike into the tall box above it at
+    // its second growth, not its first.
+    {"L30LeftTallBoxSurvivesOneGrowthBelow", 30, "5:153,390", 60, 17, Expect::Alive, 107},
+    {"L30LeftTallBoxDiesAfterTwoGrowthsBelow", 30, "5:153,390;10:153,383", 40, 17, Expect::Dead, 107},
+    {"L30RightTallBoxDiesAfterTwoGrowthsBelow", 30, "5:467,390;10:467,383", 40, 16, Expect::Dead, 107},
+    {"L30TallBoxGrowsOnce", 30, "5:153,258;15:153,258", 30, 17, Expect::Alive, 107, 53.333, 119.997},
+    // Under the arms, the top box clears the spike tips after one growth and runs into them at the second.
+    {"L30TopBoxSurvivesOneGrowthUnderTheSpikes", 30, "5:309,197", 60, 3, Expect::Alive, 107, 53.333, 53.333},
+    {"L30TopBoxDiesOnTheSpikesAtItsSecondGrowth", 30, "5:309,197;10:309,193", 40, 3, Expect::Dead, 107},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
