@@ -9,6 +9,17 @@
 
 #include "PlayRun.h"
 
+#include <box2d/box2d.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+
+#include "../support/GameStart.h"
+#include "engine/Actor.h"
+#include "engine/CActorManager.h"
+#include "game/CMain.h"
+
 namespace {
 
 // What one case expects of one actor at the last frame played.
@@ -139,6 +150,89 @@ TEST(LevelTwentySevenScene, GrownWheelComesOffTheBeast) {
     EXPECT_NEAR(gap(atLoad), 86.667, 0.01);
     EXPECT_GT(std::abs(gap(atEnd) - 86.667), 10.0);
     EXPECT_NE(levels::actor(atEnd, 4)["body"], "none");
+}
+
+// The closing scene: each letter hangs from its pivot with its centre of mass where the scene's table puts
+// it (distance in screen pixels, and the turn to its hanging pose in degrees, clockwise positive).
+TEST(ClosingScene, LettersHangAsDesignedNeverWinAndStoreNothing) {
+    std::string dir = (std::filesystem::temp_directory_path() / "corvilane-closing-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testsupport::resetRegistry();
+    host::KeyValueStore::setFolder(dir);
+    host::KeyValueStore& store = host::KeyValueStore::getLocal("config");
+    store.clear();
+    store.set("LevelActive", int64_t{30});
+    store.flush();
+    host::HeadlessOptions options;
+    options.settingsDir = dir;
+    options.seed = 7;
+    auto app = testsupport::startGame(options);
+    app->tick();
+    Defs::main->loadMap(31);
+    app->tick();
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+
+    struct Pose {
+        double distancePx, hangingDeg;
+    };
+    const std::map<long, Pose> table = {{1, {15, 18}}, {2, {8, 39}}, {3, {30, -2}},
+                                        {4, {28, -9}}, {5, {5, 119}}, {7, {39, -4}}};
+    std::map<long, Pose> found;
+    for (b2Joint* j = PhysVals::world()->GetJointList(); j; j = j->GetNext()) {
+        EXPECT_EQ(j->GetBodyA()->GetType(), b2_staticBody);
+        b2Body* letter = j->GetBodyB();
+        long id = -1;
+        for (const Actor* a : Defs::actorManager->actorsAll) {
+            if (a && a->body == letter) id = static_cast<long>(a->id);
+        }
+        const b2Vec2 pivot = j->GetAnchorA();
+        const b2Vec2 centre = letter->GetWorldCenter();
+        const double dx = (centre.x - pivot.x) * 30, dy = (centre.y - pivot.y) * 30;  // screen px, y down
+        found[id] = {std::hypot(dx, dy), std::atan2(dx, dy) * 180 / M_PI};
+    }
+    ASSERT_EQ(found.size(), table.size());
+    for (const auto& [id, want] : table) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(found.count(id), 1u);
+        EXPECT_NEAR(found[id].distancePx, want.distancePx, 2.5);
+        EXPECT_NEAR(found[id].hangingDeg, want.hangingDeg, 5.0);
+    }
+
+    // A few seconds of swinging, with a press on the N: nothing finishes, nothing is stored.
+    app->tick(5);
+    app->tap(477, 368);
+    app->tick(150);
+    EXPECT_EQ(Defs::gameState, Defs::GS_GAMEFINISH);
+    EXPECT_EQ(Defs::gameLevelActive, 30u);
+    EXPECT_EQ(testsupport::storedInt("LevelActive"), 30);
+    EXPECT_EQ(testsupport::storedInt("levelScore31"), -1);
+    EXPECT_EQ(testsupport::storedInt("levelStars31"), -1);
+    EXPECT_EQ(testsupport::storedInt("levelTime31"), -1);
+    testsupport::stopGame(app);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// In play: the letters' first turns, the wooden E (which meets no neighbour) swinging out to about twice its
+// hanging angle, and presses on letters changing nothing.
+TEST(ClosingScene, LettersSwingAndAPressDoesNothing) {
+    const auto early = levels::play("--level 31 --actors --frames 10");
+    ASSERT_EQ(early.exitCode, 0);
+    const auto& at10 = early.lines[early.lines.size() - 2];
+    for (int id : {1, 2, 5}) EXPECT_GT(levels::actor(at10, id)["angle"].get<double>(), 0) << id;  // clockwise
+    for (int id : {3, 4, 7}) EXPECT_LT(levels::actor(at10, id)["angle"].get<double>(), 0) << id;
+
+    const auto swing = levels::play("--level 31 --actors --frames 45");
+    const auto pressed = levels::play("--level 31 --actors --frames 45 --taps \"5:477,368;8:160,380;12:590,360\"");
+    ASSERT_EQ(swing.exitCode, 0);
+    ASSERT_EQ(pressed.exitCode, 0);
+    const auto& at45 = swing.lines[swing.lines.size() - 2];
+    const double woodE = levels::actor(at45, 3)["angle"].get<double>() * 180 / M_PI;
+    EXPECT_LT(woodE, -3.0);
+    EXPECT_GT(woodE, -6.0);
+    EXPECT_EQ(pressed.lines[pressed.lines.size() - 2], at45);
+    EXPECT_EQ(pressed.result()["won"], false);
+    EXPECT_EQ(pressed.result()["deaths"], 0);
 }
 
 }  // namespace
