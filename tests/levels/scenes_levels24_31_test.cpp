@@ -88,6 +88,16 @@ const std::vector<SceneCase> kCases = {
     {"L24LandingBoxDiesOnTheEraserTip", 24, "1:366,211", 5, 8, Expect::Dead, 136},
     {"L24LandingBoxUntouchedStays", 24, "", 120, 8, Expect::Alive, 136},
     {"L24PitBoxGrowsOnceAndStays", 24, "10:457,385;20:457,380", 120, 0, Expect::Alive, 136, 119.997, 66.666},
+    // Level 25, strip 185 to 195: the box tips the lever at its third growth, not its second, and dies on
+    // its spike at the fourth; the ball dies on the cup spike at its second growth.
+    {"L25TwoGrowthsOfTheBoxLeaveTheBallDown", 25, "10:460,261;20:460,254", 150, 7, Expect::TopBelowStrip, 195},
+    {"L25ThreeGrowthsOfTheBoxLiftTheBallIntoTheStrip", 25, "10:460,261;20:460,254;30:460,247", 120, 7,
+     Expect::TopInStrip, 195},
+    {"L25FourthGrowthOfTheBoxMeetsItsSpike", 25, "10:460,261;20:460,254;30:460,247;35:460,240", 60, 9,
+     Expect::Dead, 195},
+    {"L25BallDiesOnTheCupSpikeAtItsSecondGrowth", 25, "5:229,261;10:229,254", 30, 7, Expect::Dead, 195},
+    {"L25GrownBallOutweighsThreeGrowthsOfTheBox", 25, "5:229,261;10:460,261;20:460,254;30:460,247", 150, 7,
+     Expect::TopBelowStrip, 195},
     // Level 26, strip 106 to 116.
     {"L26WideBoxIsCappedByItsFirstTapAndReachesTheStrip", 26, "15:216,145;30:216,138", 60, 0, Expect::TopInStrip, 116,
      119.997, 53.333},
