@@ -147,6 +147,24 @@ const std::vector<SceneCase> kCases = {
 INSTANTIATE_TEST_SUITE_P(Levels24To31, SceneTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
+// The two bodies of these levels whose stored places carry fractions keep them: level 24's platform box
+// stands 1.267 px from the right wall (626.667) and 6.733 px from the platform ball's right side (578.667),
+// where whole units would give 1.333 and 6.667 px; level 26's fulcrum sits a quarter unit off the grid.
+TEST(FractionalPlaces, AreUsedAsStored) {
+    struct Case {
+        int level, id;
+        double x, y;
+    };
+    for (const Case& c : {Case{24, 2, 605.4, 305}, Case{26, 7, 546.667, 402.667}}) {
+        SCOPED_TRACE(c.level);
+        const auto run = levels::play("--level " + std::to_string(c.level) + " --actors --frames 1");
+        ASSERT_EQ(run.exitCode, 0);
+        const auto a = levels::actor(run.lines[0], c.id);
+        EXPECT_NEAR(a["x"].get<double>(), c.x, 0.001);
+        EXPECT_NEAR(a["y"].get<double>(), c.y, 0.001);
+    }
+}
+
 // Level 27: a grown wheel loses its motorised hinge and no longer keeps its place in the beast's foot.
 TEST(LevelTwentySevenScene, GrownWheelComesOffTheBeast) {
     const auto run = levels::play("--level 27 --actors --frames 150 --taps \"5:53,352;10:213,256\"");
