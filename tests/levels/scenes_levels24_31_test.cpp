@@ -109,8 +109,9 @@ const std::vector<SceneCase> kCases = {
     {"L27TrayBoxDiesOnTheUndersideEraser", 27, "5:347,174", 15, 18, Expect::Dead, 96},
     {"L27ElbowBallDiesOnTheTipEraser", 27, "5:403,114", 15, 24, Expect::Dead, 96},
     {"L27TallBoxHeldUntilTapped", 27, "", 150, 9, Expect::Alive, 96},
-    // A tap on the elbow ball where a bar covers it finds the bar and grows nothing.
-    {"L27TapOnTheElbowBallInsideABarGrowsNothing", 27, "5:402,128", 15, 24, Expect::Alive, 96, 40, 40},
+    // A tap on the elbow ball where the forked bar covers it, at a point where the query finds the bar first,
+    // grows nothing.
+    {"L27TapOnTheElbowBallInsideABarGrowsNothing", 27, "5:408,130", 15, 24, Expect::Alive, 96, 40, 40},
     // Level 28, strip 86 to 96. The upper ball stays in its slot, which is narrower than the ball.
     {"L28UpperBallCannotDropThroughItsSlot", 28, "", 300, 3, Expect::Alive, 96, 40, 40, 561, 178.3},
     // Lifted out of the slot by the lower ball grown beneath it and swept onto the shelf by the cross, the

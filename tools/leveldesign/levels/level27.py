@@ -41,7 +41,7 @@ Middle: the bar structure over the tray
   15.297 units from the tray's right wall's inner top corner (305, 208), 0.396 px clear. Free hinge from
   the ball to the upper bar at (300, 212), 11 below and 2 left of its centre, 4 in from the bar's end; free
   hinges from the ball to the forked bar at (298, 226) and (311, 226), which hold the two rigidly.
-- Forked bar, id 20, wood, 10 vertices: the bar x 277 to 417, heights 219 to 229; prongs 15 wide hang 20
+- Forked bar, id 20, wood, 10 vertices, 7 triangles (one runs along the underside through a vertex): the bar x 277 to 417, heights 219 to 229; prongs 15 wide hang 20
   below it, x 402 to 417 and x 367 to 382, ending at 199, 8 above the post's top. It lies on the lower
   block; its left prong is 1 right of it.
 - Tip eraser, id 22, visible: x 264 to 284, heights 222 to 227, 13 out of the forked bar's left end; its
@@ -83,6 +83,9 @@ UNDERSIDE = [(216, 205), (216, 210), (241, 210), (241, 205)]
 TRAY = [(200, 168), (200, 203), (215, 203), (215, 173), (305, 173), (305, 208), (320, 208), (320, 168)]
 FORKED = [(277, 219), (277, 229), (417, 229), (417, 199), (402, 199), (402, 219), (382, 219), (382, 199),
           (367, 199), (367, 219)]
+# Seven triangles: the one from (277, 219) to (382, 219) runs along the underside through the left prong's
+# inner corner (367, 219).
+FORKED_PIECES = [(0, 1, 2), (0, 2, 6), (6, 2, 5), (4, 3, 2), (4, 2, 5), (8, 7, 6), (8, 6, 9)]
 TIP = [(264, 222), (264, 227), (284, 227), (284, 222)]
 POST = [(396, 81), (396, 191), (421, 191), (421, 81)]
 # The hook before its quarter turn, about its corner (410, 186).
@@ -104,7 +107,7 @@ def build():
     underside = lv.eraser(14, hidden=False, outline=UNDERSIDE)
     lv.ground(16, outline=TRAY)
     lv.box(18, at=(260, 188), size=(30, 30))
-    forked = lv.wood(20, outline=FORKED)
+    forked = lv.wood(20, outline=FORKED, pieces=FORKED_PIECES)
     tip = lv.eraser(22, hidden=False, outline=TIP)
     elbow = lv.ball(24, at=(302, 223), d=30)
     lv.ground(26, box=30, at=(351, 204))
