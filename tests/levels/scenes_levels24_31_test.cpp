@@ -101,6 +101,11 @@ const std::vector<SceneCase> kCases = {
     // Level 26, strip 106 to 116.
     {"L26WideBoxIsCappedByItsFirstTapAndReachesTheStrip", 26, "15:216,145;30:216,138", 60, 0, Expect::TopInStrip, 116,
      119.997, 53.333},
+    // The ball in the corner shelf reaches the strip from its third growth, not its second.
+    {"L26CornerBallShortOfTheStripAfterTwoGrowths", 26, "5:607,166;8:600,160", 12, 11, Expect::TopBelowStrip, 116,
+     66.666},
+    {"L26CornerBallReachesTheStripAtItsThirdGrowth", 26, "5:607,166;8:600,160;11:593,153", 14, 11,
+     Expect::TopInStrip, 116, 79.999},
     {"L26TallBoxGrowsOnce", 26, "15:107,271;30:107,266;45:107,266", 60, 3, Expect::Alive, 116, 53.333, 119.997},
     {"L26TallerBoxGrowsOnce", 26, "15:320,278;30:320,278", 60, 14, Expect::Alive, 116, 53.333, 119.997},
     // Level 27, strip 86 to 96: each trap kills its object at the first growth where it starts.
