@@ -1,0 +1,297 @@
+// Levels 2 to 8: the relations each scene is built on, played in the real game. Most cases run
+// corvilane-play; the ones that need the level flow itself (a restart, the next-level button, the
+// joints left after a growth) run the game in-process.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../game/flow/FlowFixture.h"
+#include "PlayRun.h"
+#include "engine/SoundEngine.h"
+#include "host/audio.h"
+
+namespace {
+
+// Screen y of a design height.
+double screenY(double height) { return 425 - height * 4 / 3; }
+
+// --- played in corvilane-play ----------------------------------------------------------------------------
+
+// Level 2's flat box starts wider than the cap: its first tap trims its width to the cap and makes it just
+// under 10 taller; a box grows only while both sides can, so later taps change nothing.
+TEST(LevelTwoScene, FlatBoxGrowsOnceToTheCap) {
+    struct Case {
+        const char* taps;
+    };
+    for (const Case c : {Case{"5:72,240"}, Case{"5:72,240;15:80,233;25:80,233"}}) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play(std::string("--level 2 --actors --frames 40 --taps \"") + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        const auto box = levels::actor(run.lines[1], 5);
+        EXPECT_NEAR(box["w"].get<double>(), 119.997, 1e-3);
+        EXPECT_NEAR(box["h"].get<double>(), 53.333, 1e-3);
+        EXPECT_EQ(run.result()["deaths"], 0);
+    }
+}
+
+// The upper box stands 2 from the cab's back wall: grown in the frame of the tap, its right side reaches
+// the wall (100 along the truck); untapped it has fallen behind by then as the truck pulls away.
+TEST(LevelTwoScene, GrownUpperBoxPressesOnTheCabWall) {
+    struct Case {
+        const char* taps;
+        double lowest, highest;  // the gap between the box's right side and the wall, screen px
+    };
+    for (const Case c : {Case{"5:104,189", -1.0, 1.0}, Case{"", -8.0, -4.0}}) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play(std::string("--level 2 --actors --frames 5 --taps \"") + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        const auto truck = levels::actor(run.lines[1], 2);
+        const auto box = levels::actor(run.lines[1], 6);
+        const double gap = box["x"].get<double>() + box["w"].get<double>() / 2 - (truck["x"].get<double>() + 100 * 4.0 / 3);
+        EXPECT_GT(gap, c.lowest);
+        EXPECT_LT(gap, c.highest);
+    }
+}
+
+// Hidden erasers never move: level 4's pair (one locked to the world, one to id 0, which finds the finish
+// line's body) and level 5's strips, over a whole level's worth of frames.
+TEST(HiddenErasers, StayWhereTheDocumentPutsThem) {
+    struct Case {
+        int level;
+        std::vector<int> erasers;
+    };
+    for (const Case& c : {Case{4, {1, 2}}, Case{5, {2, 3}}}) {
+        SCOPED_TRACE(c.level);
+        const auto run = levels::play("--level " + std::to_string(c.level) + " --actors --frames 1800");
+        ASSERT_EQ(run.exitCode, 0);
+        for (int id : c.erasers) {
+            SCOPED_TRACE(id);
+            const auto before = levels::actor(run.lines[0], id);
+            const auto after = levels::actor(run.lines[1], id);
+            ASSERT_FALSE(after.is_null());
+            EXPECT_EQ(after["body"], "dynamic");
+            // The first step settles the eraser against the ground it dips into by a fraction of a pixel.
+            EXPECT_NEAR(after["x"].get<double>(), before["x"].get<double>(), 1.0);
+            EXPECT_NEAR(after["y"].get<double>(), before["y"].get<double>(), 1.0);
+            EXPECT_NEAR(after["angle"].get<double>(), 0, 0.05);
+        }
+    }
+}
+
+// Level 4 reads as 7 bodies and 2 locked hinges; the right eraser's hinge names id 0, which is the
+// finish line's body at play.
+TEST(LevelFourScene, LocksTheRightEraserToTheFinishLinesBody) {
+    const auto run = levels::play("--level 4 --actors --joints --frames 1");
+    ASSERT_EQ(run.exitCode, 0);
+    int bodies = 0;
+    for (const auto& a : run.lines[0]) bodies += a["class"] != "ActorFinish";
+    EXPECT_EQ(bodies, 7);
+    ASSERT_EQ(run.lines[1].size(), 2u);
+    bool onFinish = false;
+    for (const auto& j : run.lines[1]) {
+        EXPECT_EQ(j["kind"], "locked");
+        if (j["a"] == 0 && j["b"] == 2) onFinish = true;
+    }
+    EXPECT_TRUE(onFinish);
+}
+
+// Level 5: a box centred 1 right of the shaft's middle touches the right-hand strip when it is 68 wide.
+// The lower boxes reach 70 in three taps and die there; two taps leave them alive.
+TEST(LevelFiveScene, LowerBoxGrownThreeTimesDiesOnAStrip) {
+    struct Case {
+        int id;
+        const char* taps;
+        bool dies;
+    };
+    const Case cases[] = {
+        {4, "5:335,298;10:335,298", false},
+        {4, "5:335,298;10:335,298;15:335,298", true},
+        {5, "5:335,245;10:335,238;15:335,231", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play(std::string("--level 5 --actors --frames 60 --taps \"") + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.result()["deaths"], c.dies ? 1 : 0);
+        EXPECT_EQ(levels::actor(run.lines[1], c.id)["body"], c.dies ? "none" : "dynamic");
+    }
+}
+
+// Level 7: the boxes placed in the air stay put (asleep) until play starts, then drop and settle on the
+// shaft's floor one on the other (heights 10 to 70).
+TEST(LevelSevenScene, BoxesFallWhenPlayStarts) {
+    const auto run = levels::play("--level 7 --actors --frames 60");
+    ASSERT_EQ(run.exitCode, 0);
+    struct Case {
+        int id;
+        double placed, settled;  // centre heights
+    };
+    for (const Case c : {Case{5, 55, 25}, Case{6, 145, 55}}) {
+        SCOPED_TRACE(c.id);
+        const auto before = levels::actor(run.lines[0], c.id);
+        const auto after = levels::actor(run.lines[1], c.id);
+        EXPECT_EQ(before["asleep"], true);
+        EXPECT_NEAR(before["y"].get<double>(), screenY(c.placed), 1e-3);
+        EXPECT_NEAR(after["y"].get<double>(), screenY(c.settled), 1.0);
+        EXPECT_NEAR(after["x"].get<double>(), 68 * 4.0 / 3, 1.5);
+    }
+}
+
+// Level 7: the paddle just clears the resting ball; grown by one tap it is inside the sweep, and the
+// paddle knocks it off the plateau into the shaft.
+TEST(LevelSevenScene, PaddleClearsTheBallUntilItGrows) {
+    struct Case {
+        const char* taps;
+        bool knocked;
+    };
+    for (const Case c : {Case{"", false}, Case{"2:255,285", true}}) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play(std::string("--level 7 --actors --frames 90 --taps \"") + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        const auto ball = levels::actor(run.lines[1], 7);
+        EXPECT_EQ(run.result()["deaths"], 0);
+        if (c.knocked) {
+            EXPECT_LT(ball["x"].get<double>(), 115 * 4.0 / 3);  // over the shaft
+        } else {
+            EXPECT_NEAR(ball["x"].get<double>(), 191 * 4.0 / 3, 1.0);
+            EXPECT_NEAR(ball["y"].get<double>(), screenY(105), 1.0);
+        }
+    }
+}
+
+// Level 8: one tap makes the box in the left pit as wide as the pit and level with the floor, and a
+// tapped hanging ball comes off its hinge and drops into the right pit, filling it to the floor.
+TEST(LevelEightScene, GrownBoxAndBallFillThePits) {
+    const auto run = levels::play("--level 8 --actors --frames 120 --taps \"5:220,398;10:381,266\"");
+    ASSERT_EQ(run.exitCode, 0);
+    struct Case {
+        int id;
+        double x;  // the pit's middle
+    };
+    for (const Case c : {Case{7, 165}, Case{8, 287.5}}) {
+        SCOPED_TRACE(c.id);
+        const auto a = levels::actor(run.lines[1], c.id);
+        EXPECT_NEAR(a["w"].get<double>(), 53.333, 1e-3);
+        EXPECT_NEAR(a["x"].get<double>(), c.x * 4 / 3, 4.0);
+        // Heights 5 to 45; the box wedged between the pit's walls may stand up to 2 higher.
+        EXPECT_NEAR(a["y"].get<double>(), screenY(26), 2.0);
+    }
+}
+
+// --- played in-process ------------------------------------------------------------------------------------
+
+class LevelFlowTest : public flowtest::FlowTest {
+protected:
+    Actor* byId(int id) {
+        for (Actor* a : Defs::actorManager->actorsAll)
+            if (a && a->id == id && !dynamic_cast<ActorFinish*>(a)) return a;
+        return nullptr;
+    }
+    b2Vec2 pixels(int id) {
+        Actor* a = byId(id);
+        return a && a->body ? PhysVals::ratioValue * a->body->GetPosition() : b2Vec2(-1, -1);
+    }
+};
+
+// Level 2: the truck stands still while the level is prepared, drives right from the first play frame (its
+// wheels turning clockwise), and a restart puts it back at the left end.
+TEST_F(LevelFlowTest, TruckDrivesFromTheFirstPlayFrameAndARestartPutsItBack) {
+    start();
+    tick();
+    Defs::main->loadMap(2);
+    const b2Vec2 placed = pixels(2);
+    EXPECT_NEAR(placed.x, 0, 1e-3);
+    EXPECT_NEAR(placed.y, screenY(114), 1e-3);
+    tick();  // made ready: no step yet
+    ASSERT_TRUE(Defs::isGamePlay);
+    EXPECT_EQ(pixels(2).x, placed.x);
+    EXPECT_EQ(byId(3)->body->GetAngularVelocity(), 0.f);
+    tick();  // the first play frame
+    EXPECT_GT(byId(3)->body->GetAngularVelocity(), 0.f);
+    EXPECT_GT(byId(4)->body->GetAngularVelocity(), 0.f);
+    tick(59);
+    EXPECT_GT(pixels(2).x, placed.x + 20);
+
+    game().levelRestart();
+    EXPECT_NEAR(pixels(2).x, placed.x, 1e-3);
+    EXPECT_NEAR(pixels(2).y, placed.y, 1e-3);
+    tick();
+    EXPECT_EQ(pixels(2).x, placed.x);
+}
+
+// Level 8: a tap on a wheel of the lower cart rebuilds it without its hinge, so it comes loose from the
+// cart; the other wheel keeps its motor.
+TEST_F(LevelFlowTest, TappedWheelOfTheLowerCartComesLoose) {
+    start();
+    tick();
+    loadAndStart(8, nullptr);
+    tick(4);
+    const b2Vec2 rear = pixels(4);
+    app->tap(rear.x, rear.y + 12);  // the wheel's lower part, below the cart
+    tick();
+    Actor* tapped = byId(4);
+    Actor* other = byId(5);
+    ASSERT_NE(tapped, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(tapped->body, nullptr);
+    ASSERT_NE(other->body, nullptr);
+    EXPECT_GT(tapped->currentParams->size.x, 50.);
+    EXPECT_EQ(tapped->body->GetJointList(), nullptr);
+    ASSERT_NE(other->body->GetJointList(), nullptr);
+    auto* motor = static_cast<b2RevoluteJoint*>(other->body->GetJointList()->joint);
+    EXPECT_TRUE(motor->IsMotorEnabled());
+    EXPECT_EQ(motor->GetMotorSpeed(), 3.f);
+    EXPECT_EQ(motor->GetMaxMotorTorque(), 200000.f);
+    // Later frames never hinge it again (the cart, settling on it, may crush it), and the front wheel
+    // still turns in the cart.
+    for (int f = 0; f < 60; ++f) {
+        tick();
+        if (byId(4)->body) ASSERT_EQ(byId(4)->body->GetJointList(), nullptr) << "frame " << f;
+        ASSERT_NE(byId(5)->body, nullptr);
+        ASSERT_NE(byId(5)->body->GetJointList(), nullptr);
+        EXPECT_TRUE(static_cast<b2RevoluteJoint*>(byId(5)->body->GetJointList()->joint)->IsMotorEnabled());
+    }
+}
+
+// Going on from level 4 to level 5 by the next-level button keeps the island music playing: the same
+// channel, never stopped.
+TEST_F(LevelFlowTest, NextLevelFromFourToFiveKeepsTheIslandMusic) {
+    start({{"LevelActive", int64_t{4}}});
+    tick();
+    loadAndStart(4, nullptr);
+    SoundEngine* sound = Defs::soundEngine;
+    const auto music = sound->chanelMusicGame;
+    ASSERT_NE(music, nullptr);
+    // Level 4 won as its recorded solution wins it: both boxes to the cap, then three taps on the ball.
+    const std::vector<std::pair<int, b2Vec2>> taps = {
+        {5, {179, 375}},  {10, {451, 375}}, {15, {179, 375}}, {20, {451, 375}}, {25, {179, 375}},
+        {30, {451, 375}}, {35, {179, 375}}, {40, {451, 375}}, {45, {179, 375}}, {50, {451, 375}},
+        {60, {325, 231}}, {66, {326, 228}}, {72, {327, 225}}};
+    std::size_t next = 0;
+    int frame = 0;
+    while (Defs::gameState != Defs::GS_LEVELFINISH && frame < 600) {
+        ++frame;
+        if (next < taps.size() && taps[next].first == frame) {
+            app->tap(taps[next].second.x, taps[next].second.y);
+            ++next;
+        }
+        tick();
+        ASSERT_TRUE(music->isPlaying()) << "play frame " << frame;
+    }
+    ASSERT_EQ(Defs::gameState, Defs::GS_LEVELFINISH);
+    tick(60);
+    app->tap(320, 395);  // the dialog's next-level button
+    tick();
+    EXPECT_EQ(Defs::gameLevelCurrent, 5u);
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_EQ(game().textLevelCompliteNumber->text(), "1-5");
+    tick(30);
+    EXPECT_EQ(sound->chanelMusicGame, music);
+    EXPECT_TRUE(music->isPlaying());
+}
+
+}  // namespace
