@@ -57,6 +57,30 @@ TEST(LevelTwoScene, GrownUpperBoxPressesOnTheCabWall) {
     }
 }
 
+// Level 3: the ball reaches the band only lifted by a box heavy enough to hold it there: neither the ball
+// nor the box grown alone wins, and a ball grown on a box only 70 wide turns the seesaw back.
+TEST(LevelThreeScene, OnlyAHeavyCounterweightLiftsTheBallIntoTheBand) {
+    const std::string box4 = "5:200,265;10:200,265;15:200,265;20:200,265";
+    const std::string box6 = box4 + ";25:200,265;30:200,265";
+    const std::string ball3 = "70:456,218;76:456,218;82:456,218";
+    struct Case {
+        std::string taps;
+        bool won;
+    };
+    const Case cases[] = {
+        {"5:480,258;10:480,250;15:480,245;20:480,240;25:480,235", false},  // the ball alone, to the cap
+        {box6, false},                                                      // the box alone, to the cap
+        {box4 + ";" + ball3, false},                                        // box 70, ball 70
+        {box6 + ";" + ball3, true},                                         // box 90, ball 70
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play("--level 3 --frames 450 --taps \"" + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.result()["won"], c.won);
+    }
+}
+
 // Hidden erasers never move: level 4's pair (one locked to the world, one to id 0, which finds the finish
 // line's body) and level 5's strips, over a whole level's worth of frames.
 TEST(HiddenErasers, StayWhereTheDocumentPutsThem) {
