@@ -145,6 +145,34 @@ TEST(LevelFiveScene, LowerBoxGrownThreeTimesDiesOnAStrip) {
     }
 }
 
+// Level 6: only a ball grown once is thrown onto the shelf alive; grown more before the paddle comes, it is
+// thrown into the lava under the slab, and left alone it never moves.
+TEST(LevelSixScene, PaddleThrowsABallGrownOnceOntoTheShelf) {
+    struct Case {
+        const char* taps;
+        int deaths;
+        double x, height;  // where the ball rests, when it lives
+    };
+    const Case cases[] = {
+        {"", 0, 159, 100},
+        {"10:212,292", 0, 30, 122},
+        {"10:212,292;14:212,286", 1, 0, 0},
+        {"10:212,292;14:212,286;18:212,280", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        const auto run = levels::play(std::string("--level 6 --actors --frames 300 --taps \"") + c.taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.result()["won"], false);
+        EXPECT_EQ(run.result()["deaths"], c.deaths);
+        const auto ball = levels::actor(run.lines[1], 6);
+        if (c.deaths == 0) {
+            EXPECT_NEAR(ball["x"].get<double>(), c.x * 4 / 3, 2.0);
+            EXPECT_NEAR(ball["y"].get<double>(), screenY(c.height), 2.0);
+        }
+    }
+}
+
 // Level 7: the boxes placed in the air stay put (asleep) until play starts, then drop and settle on the
 // shaft's floor one on the other (heights 10 to 70).
 TEST(LevelSevenScene, BoxesFallWhenPlayStarts) {
