@@ -38,6 +38,24 @@ TEST(LevelTwoScene, FlatBoxGrowsOnceToTheCap) {
     }
 }
 
+// Untouched, the truck carries both boxes up the bend: with its wheels on the plateau (centres at 165) the bed
+// lies at about 189 and both boxes are still on it.
+TEST(LevelTwoScene, TruckCarriesBothBoxesToThePlateau) {
+    const auto run = levels::play("--level 2 --actors --frames 300");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto& at = run.lines[1];
+    EXPECT_NEAR(levels::actor(at, 3)["y"].get<double>(), screenY(165), 1.5);
+    const double bed = levels::actor(at, 2)["x"].get<double>();  // the tailgate's outer side, screen px
+    for (int id : {5, 6}) {
+        SCOPED_TRACE(id);
+        const auto box = levels::actor(at, id);
+        EXPECT_GT(box["x"].get<double>(), bed + 5 * 4.0 / 3);
+        EXPECT_LT(box["x"].get<double>(), bed + 100 * 4.0 / 3);
+    }
+    const auto flat = levels::actor(at, 5);
+    EXPECT_NEAR(flat["y"].get<double>() + flat["h"].get<double>() / 2, screenY(189), 3.0);  // its underside
+}
+
 // The upper box stands 2 from the cab's back wall: grown in the frame of the tap, its right side reaches
 // the wall (100 along the truck); untapped it has fallen behind by then as the truck pulls away.
 TEST(LevelTwoScene, GrownUpperBoxPressesOnTheCabWall) {
@@ -124,8 +142,8 @@ TEST(LevelFourScene, LocksTheRightEraserToTheFinishLinesBody) {
 }
 
 // Level 5: a box centred 1 right of the shaft's middle touches the right-hand strip when it is 68 wide.
-// The lower boxes reach 70 in three taps and die there; two taps leave them alive.
-TEST(LevelFiveScene, LowerBoxGrownThreeTimesDiesOnAStrip) {
+// The lower boxes reach 70 in three taps and the top box in four, and die there; a tap fewer leaves them alive.
+TEST(LevelFiveScene, ABoxGrownTo70WideDiesOnAStrip) {
     struct Case {
         int id;
         const char* taps;
@@ -135,6 +153,8 @@ TEST(LevelFiveScene, LowerBoxGrownThreeTimesDiesOnAStrip) {
         {4, "5:335,298;10:335,298", false},
         {4, "5:335,298;10:335,298;15:335,298", true},
         {5, "5:335,245;10:335,238;15:335,231", true},
+        {6, "5:335,192;10:335,185;15:335,178", false},
+        {6, "5:335,192;10:335,185;15:335,178;20:335,171", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps);
