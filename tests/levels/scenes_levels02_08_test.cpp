@@ -76,7 +76,8 @@ TEST(LevelTwoScene, GrownUpperBoxPressesOnTheCabWall) {
 }
 
 // Level 3: the ball reaches the band only lifted by a box heavy enough to hold it there: neither the ball
-// nor the box grown alone wins, and a ball grown on a box only 70 wide turns the seesaw back.
+// nor the box grown alone wins, a ball grown on a box only 70 wide turns the seesaw back, and a ball grown
+// first is too heavy to lift.
 TEST(LevelThreeScene, OnlyAHeavyCounterweightLiftsTheBallIntoTheBand) {
     const std::string box4 = "5:200,265;10:200,265;15:200,265;20:200,265";
     const std::string box6 = box4 + ";25:200,265;30:200,265";
@@ -89,6 +90,8 @@ TEST(LevelThreeScene, OnlyAHeavyCounterweightLiftsTheBallIntoTheBand) {
         {"5:480,258;10:480,250;15:480,245;20:480,240;25:480,235", false},  // the ball alone, to the cap
         {box6, false},                                                      // the box alone, to the cap
         {box4 + ";" + ball3, false},                                        // box 70, ball 70
+        {"5:480,258;10:480,250;15:480,245;60:200,265;65:200,265;70:200,265;75:200,265;80:200,265;85:200,265",
+         false},  // ball 70 first: too heavy for the box at the cap
         {box6 + ";" + ball3, true},                                         // box 90, ball 70
     };
     for (const Case& c : cases) {

@@ -26,8 +26,9 @@ end falls onto the post again, out of reach of the band.
   and the seesaw holds; a ball 80 outweighs the box but turns the seesaw back so slowly that it still wins,
   while a ball 90 turns it back within two seconds and the box slides off into the lava. With the box only 70 wide a ball 70
   turns the seesaw back and lies below the band (its top about 188). A ball grown while it swings up is
-  thrown off. Growing only the ball (a ball 90 on the post's end tops out at 210) or only the box (the
-  raised ball's top at 175) never reaches the band.
+  thrown off, and a ball grown to 70 before the box is too heavy for the box at the cap to lift. Growing only
+  the ball (a ball 90 on the post's end tops out at 210) or only the box (the raised ball's top at 175) never
+  reaches the band.
 """
 
 from leveldesign import Level
