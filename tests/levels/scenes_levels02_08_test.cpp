@@ -299,36 +299,39 @@ TEST_F(LevelFlowTest, TruckDrivesFromTheFirstPlayFrameAndARestartPutsItBack) {
 }
 
 // Level 8: a tap on a wheel of the lower cart rebuilds it without its hinge, so it comes loose from the
-// cart; the other wheel keeps its motor.
+// cart and stays loose; the other wheel keeps its motor (speed 3 where the cart is the first body, -3 where
+// the ball is).
 TEST_F(LevelFlowTest, TappedWheelOfTheLowerCartComesLoose) {
-    start();
-    tick();
-    loadAndStart(8, nullptr);
-    tick(4);
-    const b2Vec2 rear = pixels(4);
-    app->tap(rear.x, rear.y + 12);  // the wheel's lower part, below the cart
-    tick();
-    Actor* tapped = byId(4);
-    Actor* other = byId(5);
-    ASSERT_NE(tapped, nullptr);
-    ASSERT_NE(other, nullptr);
-    ASSERT_NE(tapped->body, nullptr);
-    ASSERT_NE(other->body, nullptr);
-    EXPECT_GT(tapped->currentParams->size.x, 50.);
-    EXPECT_EQ(tapped->body->GetJointList(), nullptr);
-    ASSERT_NE(other->body->GetJointList(), nullptr);
-    auto* motor = static_cast<b2RevoluteJoint*>(other->body->GetJointList()->joint);
-    EXPECT_TRUE(motor->IsMotorEnabled());
-    EXPECT_EQ(motor->GetMotorSpeed(), 3.f);
-    EXPECT_EQ(motor->GetMaxMotorTorque(), 200000.f);
-    // Later frames never hinge it again (the cart, settling on it, may crush it), and the front wheel
-    // still turns in the cart.
-    for (int f = 0; f < 60; ++f) {
+    struct Case {
+        int tapped, other;
+        float otherSpeed;
+    };
+    for (const Case c : {Case{4, 5, 3.f}, Case{5, 4, -3.f}}) {
+        SCOPED_TRACE(c.tapped);
+        TearDown();
+        SetUp();
+        start();
         tick();
-        if (byId(4)->body) ASSERT_EQ(byId(4)->body->GetJointList(), nullptr) << "frame " << f;
-        ASSERT_NE(byId(5)->body, nullptr);
-        ASSERT_NE(byId(5)->body->GetJointList(), nullptr);
-        EXPECT_TRUE(static_cast<b2RevoluteJoint*>(byId(5)->body->GetJointList()->joint)->IsMotorEnabled());
+        loadAndStart(8, nullptr);
+        tick(4);
+        const b2Vec2 wheel = pixels(c.tapped);
+        app->tap(wheel.x, wheel.y + 12);  // the wheel's lower part, below the cart
+        tick();
+        ASSERT_NE(byId(c.tapped)->body, nullptr);
+        EXPECT_GT(byId(c.tapped)->currentParams->size.x, 50.);
+        for (int f = 0; f < 60; ++f) {
+            Actor* tapped = byId(c.tapped);
+            Actor* other = byId(c.other);
+            ASSERT_NE(tapped->body, nullptr) << "frame " << f;
+            ASSERT_EQ(tapped->body->GetJointList(), nullptr) << "frame " << f;
+            ASSERT_NE(other->body, nullptr);
+            ASSERT_NE(other->body->GetJointList(), nullptr);
+            auto* motor = static_cast<b2RevoluteJoint*>(other->body->GetJointList()->joint);
+            ASSERT_TRUE(motor->IsMotorEnabled());
+            EXPECT_EQ(motor->GetMotorSpeed(), c.otherSpeed);
+            EXPECT_EQ(motor->GetMaxMotorTorque(), 200000.f);
+            tick();
+        }
     }
 }
 

@@ -10,9 +10,10 @@
   the band.
 - Lower cart id 3, wood, 20 points, x 4 to 109 and heights 48 to 108: a tower 30 wide (x 24 to 54) up to 108
   at its back, a deck falling gently from 78 to 73 toward its front (x 54 to 99) that ends in a stop 5 high
-  (x 99 to 109, up to 78), a short overhang at its back (x 4 to 14, above 78), a chassis whose underside
-  lies at 66, a keel between the wheels reaching down to 48, and two narrow hangers whose tips are the wheel
-  hinges, so that the cart covers little of its wheels and a tap on a wheel finds the wheel.
+  (x 99 to 109, up to 78), a short overhang at its back (x 4 to 24 at heights 60 to 83, behind the tower),
+  a chassis whose underside lies at 66, a tail under the overhang reaching down to 48 (x 6 to 10), and two
+  narrow hangers whose tips are the wheel hinges, so that the cart covers little of its wheels, a tap on a
+  wheel finds the wheel, and a grown wheel, loose, is pushed out from under the cart rather than wedged.
 - Its wheels, balls 30 across (active objects): id 4 centred at (36, 60) on a free hinge at (36, 59), the
   ball first and the cart second, speed -3; id 5 centred at (85, 59) on a free hinge at (85, 58), the cart
   first and the ball second, speed 3; both motors of torque 200000. Both wheels turn clockwise on the
@@ -46,9 +47,9 @@ from leveldesign import Level
 FLOOR = [(0, 0), (480, 0), (480, 45), (310, 45), (310, 5), (265, 5), (265, 45), (185, 45), (185, 5), (145, 5),
          (145, 45), (0, 45)]
 SHELF = [(0, 123), (350, 123), (230, 148), (155, 153), (70, 168), (25, 168), (25, 238), (0, 238)]
-LOWER_CART = [(4, 83), (24, 83), (24, 108), (54, 108), (54, 78), (99, 73), (99, 78), (109, 78), (109, 66),
-              (88, 66), (85, 58), (82, 66), (63, 66), (60, 48), (57, 66), (39, 66), (36, 59), (33, 66), (14, 66),
-              (4, 78)]
+LOWER_CART = [(4, 83), (24, 83), (24, 108), (54, 108), (54, 78), (99, 73), (99, 78), (109, 78), (109, 70),
+              (106, 66), (84, 66), (85, 58), (80, 66), (41, 66), (36, 59), (37, 66), (14, 66), (10, 48), (6, 48),
+              (4, 60)]
 # The upper cart before its turn, relative to the left end of its underside.
 UPPER_CART = [(0, 0), (0, 5), (25, 13), (55, 19), (104, 19), (114, 45), (140, 45), (136, 42), (140, 40), (118, 40),
               (110, 19), (120, 19), (120, 0)]
