@@ -70,7 +70,7 @@ TEST(LateIslandScenes, HiddenErasersKillWhatTouchesThem) {
         {"level 12: box 1, grown once, reaches the spike in the cage", 12, "5:503,218", 30, 1},
         {"level 13: the box, grown once where it stands, reaches the caged spike", 13, "5:98,231", 30, 13},
         {"level 14: the left-trough box, 10 wider, reaches the spike's sliver", 14, "5:429,391", 30, 14},
-        {"level 15: the pedestal's box, grown, reaches the blocks at the posts' feet", 15, "5:53,296", 10, 22},
+        {"level 15: the top box, grown, reaches the cut-cornered block on its right", 15, "5:52,127", 10, 28},
     };
     for (const auto& c : cases) {
         const auto run = played(c.level, c.taps, c.frames);
@@ -199,6 +199,19 @@ TEST(LateIslandScenes, LevelFifteenErasersStayWhereTheBackgroundDrawsThem) {
         EXPECT_NEAR(num(after, "y"), num(before, "y"), 0.05) << "eraser " << id;
         EXPECT_NEAR(num(after, "angle"), num(before, "angle"), 0.005) << "eraser " << id;
     }
+}
+
+TEST(LateIslandScenes, LevelFifteenPedestalBoxLiftsTheStackIntoTheBand) {
+    // Grown once, the pedestal's box clears both blocks at the posts' feet and lifts everything above it by
+    // 10: the top box, 4.5 below the band, rises into it.
+    const auto run = played(15, "5:53,296", 40);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto pedestal = levels::actor(endReport(run), 22);
+    EXPECT_EQ(pedestal["body"], "dynamic");
+    EXPECT_NEAR(num(pedestal, "w"), px(40), 0.01);
+    const auto top = levels::actor(endReport(run), 28);
+    EXPECT_LT(num(top, "y") - num(top, "h") / 2, screenY(241.5));
+    EXPECT_EQ(run.result()["deaths"], 0);
 }
 
 class LevelTwelveLockTest : public flowtest::FlowTest {};

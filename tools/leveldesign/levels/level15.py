@@ -34,10 +34,12 @@
   (181.3 at x 202), all but touching the ball.
 - Box 50, 50 x 40, on the right pit's floor (x 356 to 406, heights 12 to 52, centre (381, 32)), under the lift
   plank. Ball 54, 30 across, centred at (383, 87) on the lift plank.
-- Erasers 30 and 32, blocks 15 x 10 at the posts' feet, each with three corners in a row on one side: x 5 to
-  20 at 81 to 91, flush with the left post's inner face, locked to that post at (15, 87), the post first;
-  x 60 to 75 at 82 to 92, reaching 1 into the shaft, locked to the right post at (69, 86). Box 22 has 5 to
-  spare on each side between them.
+- Erasers 30 and 32, blocks 15 x 10 at the posts' feet, each with three corners in a row on one side: x 4 to
+  19 at 81 to 91, 1 short of the left post's inner face, locked to that post at (15, 87), the post first;
+  x 61 to 76 at 82 to 92, flush with the right post's inner face, locked to that post at (69, 86). Box 22
+  has 6 to spare on each side between them: its one growth (4.9999 each way) leaves it 1 from each block.
+  With 5 to spare the grown box would come within the physics' contact skin (0.45 units between two
+  polygons) of both blocks and die at once, and the growth that lifts the stack would never hold.
 - Erasers 34 and 36, blocks 10 wide and 15 high above the posts whose side facing the other block has both
   corners cut at 45 degrees by 5. Their outline about the origin, on the flat side: (0, -5), (0, 0),
   (0, 10), (-5, 10), (-10, 5), (-10, 0), (-5, -5) (three corners in a row on the flat side). Eraser 36 has
@@ -51,7 +53,8 @@
   with the ceiling turns it 26 degrees about its lock at the first step, away from where the background
   draws it).
 - Relations: the left side is one stack (bridge, box 22, the tall box, the top plank, box 28); nothing but
-  the tall box holds the top plank. Box 22 widens toward the blocks at the posts' feet (5 each side). The
+  the tall box holds the top plank. Box 22 widens toward the blocks at the posts' feet and, grown once,
+  lifts the whole stack by 10, the top box's top into the band (4.5 below it at the start). The
   tall box grows once only (to 50 wide, its height at the cap) and fills the shaft's width (40 of 41). Box 28
   widens toward the cut-cornered blocks. Box 50, grown four times (about 90 x 80), lifts the lift plank and
   ball 54 by up to 40; the shelf's underside (151) lies over the pit's left part, the flap in the gap.
@@ -77,8 +80,8 @@ def build():
     lv.box(24, at=(41, 157), size=(40, 90))
     lv.wood(26, outline=[(1, 202), (81, 202), (81, 207), (1, 207)])
     lv.box(28, at=(39, 222), size=(30, 30))
-    left_foot = lv.eraser(30, static=6, lone=True, outline=[(5, 81), (20, 81), (20, 86), (20, 91), (5, 91)])
-    right_foot = lv.eraser(32, static=6, lone=True, outline=[(60, 82), (75, 82), (75, 92), (60, 92), (60, 87)])
+    left_foot = lv.eraser(30, static=6, lone=True, outline=[(4, 81), (19, 81), (19, 86), (19, 91), (4, 91)])
+    right_foot = lv.eraser(32, static=6, lone=True, outline=[(61, 82), (76, 82), (76, 92), (61, 92), (61, 87)])
     left_cut = lv.eraser(34, static=6, lone=True, at=(9, 230), outline=CUT_BLOCK, relative=True, angle=-180)
     right_cut = lv.eraser(36, static=6, lone=True, at=(68, 226), outline=CUT_BLOCK, relative=True)
     lv.ball(40, at=(196, 203), d=30)
