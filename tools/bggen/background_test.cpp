@@ -74,6 +74,27 @@ bool insidePiece(const level::Piece& p, double sx, double sy) {
     return false;
 }
 
+// The distance from a screen point to a polygon piece's outline (pieces of other figures are never thin).
+double outlineDistance(const level::Piece& p, double sx, double sy) {
+    if (p.figure != level::Figure::Polygon || p.outline.empty()) return INFINITY;
+    const double dx = sx - p.x, dy = sy - p.y;
+    const double c = std::cos(-p.angle), s = std::sin(-p.angle);
+    const double x = dx * c - dy * s, y = dx * s + dy * c;
+    double best = INFINITY;
+    const auto& o = p.outline;
+    for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+        const double ex = o[i].x - o[j].x, ey = o[i].y - o[j].y;
+        const double len2 = ex * ex + ey * ey;
+        const double t = len2 > 0 ? std::clamp(((x - o[j].x) * ex + (y - o[j].y) * ey) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - (o[j].x + t * ex), y - (o[j].y + t * ey)));
+    }
+    return best;
+}
+
+bool nearAny(const std::vector<level::Piece>& pieces, double x, double y, double r) {
+    return std::any_of(pieces.begin(), pieces.end(), [&](const level::Piece& p) { return outlineDistance(p, x, y) <= r; });
+}
+
 bool insideAny(const std::vector<level::Piece>& pieces, double x, double y) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const level::Piece& p) { return insidePiece(p, x, y); });
 }
@@ -134,10 +155,13 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
                     noneIn = noneIn && !in;
                 }
                 const int d = channelDifference(picture.at(x, y), backdrop.at(x, y));
+                // A thin sliver or point can pass between the samples: the outline's distance decides too.
+                const bool away = noneIn && !nearAny(pieces, x, y, r);
                 if (allIn) {
                     ++inside;
                     EXPECT_GT(d, 2) << "nothing drawn at (" << x << ", " << y << ") inside a piece";
-                } else if (noneIn) {
+                }
+                if (away) {
                     ++outside;
                     EXPECT_LE(d, 2) << "something drawn at (" << x << ", " << y << ") away from every piece";
                 }
