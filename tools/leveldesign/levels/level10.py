@@ -40,9 +40,11 @@
   5's top.
 - The trough: box 49, 30 x 30, on its floor at x 372 to 402 (centre (387, 30)); wood 73, a plank 95 x 10,
   lies on it at heights 45 to 55 from x 345 to 440, 5 from the drop (top 55, level with the plank's top).
-- Relations: box 56 grows once only (to about 40 x 90; then its height is at the cap); box 5 grows five
-  times, to about 90 x 80; a ball that grows comes off its hinge, so ball 9's first growth leaves the cart
-  without its drive. Above the trough nothing lies below the band, 168.75 above box 49's top.
+- Relations: box 56 grows once only (to about 40 x 90; then its height is at the cap); grown, it is pushed
+  3 left by the stop and the small block, onto the corner of eraser 25's base, and dies, which opens the
+  way for the cart. Box 5 would grow five times, to about 90 x 80, but the spike, 15 above it even before
+  the pole tips, kills it at its third growth; the pole then falls across the hole. A ball that grows comes
+  off its hinge, so ball 9's first growth leaves the cart without its drive. Above the trough nothing lies below the band, 168.75 above box 49's top.
 """
 
 from leveldesign import Level

@@ -25,7 +25,9 @@
 - Relations: the ramp leads up to the pit's left rim at 135, level with the platform over the 95-wide gap.
   Growing the box where it stands (40 x 80 about its centre) brings its top to the spike's point (185); it
   grows twice only (then 50 x 90, its height at the cap), and at 50 wide no longer fits between the cage's
-  legs. A ball that grows comes off the cart, and a wheel loses its motor with it. The box's top lies 20.25
+  legs. The first growth leaves the box's top within the physics' contact skin of the point, so the box dies
+  at once and the cart, no longer held by it against the cage's leg, drives on. A ball that grows comes
+  off the cart, and a wheel loses its motor with it. The box's top lies 20.25
   below the band; the cage roof's top (205) reaches into it and the wall ends 0.25 below it.
 """
 
