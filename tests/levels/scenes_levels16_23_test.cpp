@@ -1,0 +1,101 @@
+// Levels 16 to 23, the first eight caves: the relations each scene is built on, played in the real game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "PlayRun.h"
+
+namespace {
+
+std::string documentText(int level) {
+    std::ifstream in(std::string(CORVILANE_SOURCE_DIR) + "/src/maps/level" + std::to_string(level) + ".xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of a level's document with one field of one body changed, written where --document can read it.
+std::string variant(int level, int id, const std::string& field, const std::string& value) {
+    std::string text = documentText(level);
+    const std::string idTag = "<id>" + std::to_string(id) + "</id>";
+    const size_t at = text.find(idTag);
+    EXPECT_NE(at, std::string::npos) << "level " << level << " has no body " << id;
+    const std::string open = "<" + field + ">";
+    const size_t from = text.find(open, at);
+    const size_t to = text.find("</" + field + ">", from);
+    text.replace(from + open.size(), to - from - open.size(), value);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("corvilane_level" + std::to_string(level) + "_" + std::to_string(id) + field + ".xml");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// A body's field changed in a copy of the level's document, to play the scene from another start.
+struct Change {
+    int id = -1;
+    const char* field = "";
+    const char* value = "";
+};
+
+struct Outcome {
+    const char* name;
+    int level;
+    std::string args;  // taps, frames and anything else corvilane-play takes
+    bool won;
+    int deaths;
+    Change change = {};
+};
+
+void PrintTo(const Outcome& c, std::ostream* os) { *os << c.name; }
+
+class CaveOutcome : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(CaveOutcome, PlaysOutAsTheSceneIsBuilt) {
+    const Outcome& c = GetParam();
+    std::string args = "--level " + std::to_string(c.level) + " " + c.args;
+    if (c.change.id >= 0) args += " --document " + variant(c.level, c.change.id, c.change.field, c.change.value);
+    const auto run = levels::play(args);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.result()["won"], c.won) << run.result();
+    EXPECT_EQ(run.result()["deaths"], c.deaths) << run.result();
+}
+
+// Taps are where the object is at that frame; one growth step per tap.
+const Outcome kOutcomes[] = {
+    // The cross's arms pass through the strip at every quarter turn; wood fills no finish timer.
+    {"L16CrossSweepsTheStripInVain", 16, "--frames 600", false, 0},
+    // Four quick growths swell the ball on its step into the hidden spike on the hook's post.
+    {"L16BallSwellsIntoTheHookSpike", 16, "--taps \"5:156,192;7:156,192;9:156,192;11:156,192\" --frames 30",
+     false, 1},
+    // A ball let go just right of the step falls onto the hidden spike at the cliff's foot.
+    {"L16BallFallsOntoTheFootSpike", 16, "--frames 90", false, 1, {1, "locationX", "140"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Caves, CaveOutcome, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+TEST(LevelSixteenScene, CrossReachesIntoTheStripAndTurnsCounterClockwise) {
+    const auto run = levels::play("--level 16 --actors --frames 10");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto cross = levels::actor(run.lines[0], 13);
+    const auto strip = run.lines[0][0];
+    ASSERT_EQ(strip["class"], "ActorFinish");
+    // The upper arm's top, 33 units above the hinge, lies between the strip's edges.
+    const double top = cross["y"].get<double>() - 33 * 4.0 / 3.0;
+    EXPECT_GT(top, strip["y"].get<double>() - 5);
+    EXPECT_LT(top, strip["y"].get<double>() + 5);
+    EXPECT_LT(levels::actor(run.lines[1], 13)["angle"].get<double>(), 0);
+}
+
+TEST(LevelSixteenScene, BoardTipsRightOntoTheFloorStrip) {
+    const auto run = levels::play("--level 16 --actors --frames 60");
+    ASSERT_EQ(run.exitCode, 0);
+    const double angle = levels::actor(run.lines[1], 11)["angle"].get<double>();
+    EXPECT_NEAR(angle * 180 / 3.14159265, 6.8, 0.4);
+}
+
+}  // namespace
