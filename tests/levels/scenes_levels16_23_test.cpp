@@ -73,6 +73,8 @@ const Outcome kOutcomes[] = {
      false, 1},
     // A ball let go just right of the step falls onto the hidden spike at the cliff's foot.
     {"L16BallFallsOntoTheFootSpike", 16, "--frames 90", false, 1, {1, "locationX", "140"}},
+    // One growth carries the wide box's left end past the tip of the hidden cage spike.
+    {"L17WideBoxDiesOnItsFirstGrowth", 17, "--taps \"5:75,325\" --frames 40", false, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Caves, CaveOutcome, ::testing::ValuesIn(kOutcomes),
@@ -96,6 +98,29 @@ TEST(LevelSixteenScene, BoardTipsRightOntoTheFloorStrip) {
     ASSERT_EQ(run.exitCode, 0);
     const double angle = levels::actor(run.lines[1], 11)["angle"].get<double>();
     EXPECT_NEAR(angle * 180 / 3.14159265, 6.8, 0.4);
+}
+
+TEST(LevelSeventeenScene, BallDropsThroughTheCageWhenTheWideBoxDies) {
+    const auto run = levels::play("--level 17 --taps \"5:75,325\" --actors --frames 40");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.result()["deaths"], 1);
+    // Its centre below the ledges' tops (height 60, screen y 345): through the gap, onto the slope.
+    EXPECT_GT(levels::actor(run.lines[1], 15)["y"].get<double>(), 345);
+}
+
+TEST(LevelSeventeenScene, FullyGrownPitStackStopsBelowTheStrip) {
+    // Six growths of the upper box, then six of the lower one, each tapped where the box then is.
+    const auto run = levels::play(
+        "--level 17 --actors --frames 120 --taps \"5:560,344;8:560,340;11:560,335;14:560,330;17:560,325;"
+        "20:560,320;25:560,385;28:561,386;31:562,378;34:562,370;37:563,362;40:563,354\"");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto upper = levels::actor(run.lines[1], 25);
+    const auto lower = levels::actor(run.lines[1], 23);
+    EXPECT_NEAR(upper["w"].get<double>(), 119.997, 1e-3);
+    EXPECT_NEAR(lower["h"].get<double>(), 119.997, 1e-3);
+    // 240 px on the pit's floor: the top 69 px below the strip's lower edge (y 96).
+    EXPECT_NEAR(upper["y"].get<double>() - 60, 96 + 69, 1.5);
+    EXPECT_EQ(run.result()["won"], false);
 }
 
 }  // namespace
