@@ -123,4 +123,30 @@ TEST(LevelSeventeenScene, FullyGrownPitStackStopsBelowTheStrip) {
     EXPECT_EQ(run.result()["won"], false);
 }
 
+TEST(LevelEighteenScene, LargeTriangleIsRebuiltOnceJustUnderTheCap) {
+    const auto once = levels::play("--level 18 --actors --frames 20 --taps \"5:547,178\"");
+    const auto twice = levels::play("--level 18 --actors --frames 20 --taps \"5:547,178;10:547,178\"");
+    ASSERT_EQ(once.exitCode, 0);
+    ASSERT_EQ(twice.exitCode, 0);
+    EXPECT_DOUBLE_EQ(levels::actor(once.lines[0], 3)["w"].get<double>(), 120);
+    EXPECT_NEAR(levels::actor(once.lines[1], 3)["w"].get<double>(), 119.997, 1e-3);
+    EXPECT_NEAR(levels::actor(twice.lines[1], 3)["w"].get<double>(), 119.997, 1e-3);
+    // Rebuilt in place: it still sits on its ledges, apex below the strip.
+    EXPECT_NEAR(levels::actor(once.lines[1], 3)["y"].get<double>(), levels::actor(once.lines[0], 3)["y"].get<double>(),
+                1.0);
+    EXPECT_EQ(once.result()["won"], false);
+}
+
+TEST(LevelEighteenScene, SpinnerStrikesTheBallOnlyOnceItHasGrown) {
+    const auto still = levels::play("--level 18 --actors --frames 60");
+    const auto grown = levels::play("--level 18 --actors --frames 60 --taps \"5:80,192\"");
+    ASSERT_EQ(still.exitCode, 0);
+    ASSERT_EQ(grown.exitCode, 0);
+    const double start = levels::actor(still.lines[0], 1)["x"].get<double>();
+    // Untouched, the ball stays on its plateau under the turning spinner.
+    EXPECT_NEAR(levels::actor(still.lines[1], 1)["x"].get<double>(), start, 0.5);
+    // Grown once, its top enters the spinner's circle: struck, it is on its way down the slope.
+    EXPECT_GT(levels::actor(grown.lines[1], 1)["x"].get<double>(), start + 100);
+}
+
 }  // namespace
