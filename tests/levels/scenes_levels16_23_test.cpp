@@ -1,6 +1,7 @@
 // Levels 16 to 23, the first eight caves: the relations each scene is built on, played in the real game.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -75,6 +76,10 @@ const Outcome kOutcomes[] = {
     {"L16BallFallsOntoTheFootSpike", 16, "--frames 90", false, 1, {1, "locationX", "140"}},
     // One growth carries the wide box's left end past the tip of the hidden cage spike.
     {"L17WideBoxDiesOnItsFirstGrowth", 17, "--taps \"5:75,325\" --frames 40", false, 1},
+    // Grown where it stands, the pit's triangle overlaps the hidden eraser in the corner.
+    {"L19TriangleDiesOnTheHiddenEraser", 19, "--taps \"10:410,385\" --frames 30", false, 1},
+    // Untouched, the rider stays wedged at the see-saw's foot and the big ball in its notch.
+    {"L19NothingReachesTheStripUntouched", 19, "--frames 900", false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Caves, CaveOutcome, ::testing::ValuesIn(kOutcomes),
@@ -123,19 +128,42 @@ TEST(LevelSeventeenScene, FullyGrownPitStackStopsBelowTheStrip) {
     EXPECT_EQ(run.result()["won"], false);
 }
 
-TEST(LevelEighteenScene, LargeTriangleIsRebuiltOnceJustUnderTheCap) {
-    const auto once = levels::play("--level 18 --actors --frames 20 --taps \"5:547,178\"");
-    const auto twice = levels::play("--level 18 --actors --frames 20 --taps \"5:547,178;10:547,178\"");
+// An active object stored above the growth cap: its first tap rebuilds it at 119.997 px in place, and
+// later taps change nothing.
+struct AboveTheCap {
+    const char* name;
+    int level;
+    int id;
+    const char* tap;  // "X,Y" on the object where it rests
+};
+
+void PrintTo(const AboveTheCap& c, std::ostream* os) { *os << c.name; }
+
+class RebuiltOnce : public ::testing::TestWithParam<AboveTheCap> {};
+
+TEST_P(RebuiltOnce, FirstTapRebuildsJustUnderTheCapAndLaterTapsDoNothing) {
+    const AboveTheCap& c = GetParam();
+    const std::string level = "--level " + std::to_string(c.level) + " --actors --frames 20 ";
+    const auto once = levels::play(level + "--taps \"5:" + c.tap + "\"");
+    const auto twice = levels::play(level + "--taps \"5:" + c.tap + ";10:" + c.tap + "\"");
     ASSERT_EQ(once.exitCode, 0);
     ASSERT_EQ(twice.exitCode, 0);
-    EXPECT_DOUBLE_EQ(levels::actor(once.lines[0], 3)["w"].get<double>(), 120);
-    EXPECT_NEAR(levels::actor(once.lines[1], 3)["w"].get<double>(), 119.997, 1e-3);
-    EXPECT_NEAR(levels::actor(twice.lines[1], 3)["w"].get<double>(), 119.997, 1e-3);
-    // Rebuilt in place: it still sits on its ledges, apex below the strip.
-    EXPECT_NEAR(levels::actor(once.lines[1], 3)["y"].get<double>(), levels::actor(once.lines[0], 3)["y"].get<double>(),
-                1.0);
-    EXPECT_EQ(once.result()["won"], false);
+    EXPECT_DOUBLE_EQ(levels::actor(once.lines[0], c.id)["w"].get<double>(), 120);
+    EXPECT_NEAR(levels::actor(once.lines[1], c.id)["w"].get<double>(), 119.997, 1e-3);
+    EXPECT_NEAR(levels::actor(twice.lines[1], c.id)["w"].get<double>(), 119.997, 1e-3);
+    // Rebuilt where it was (settled onto its supports by a pixel or two), below the strip.
+    EXPECT_NEAR(levels::actor(once.lines[1], c.id)["y"].get<double>(),
+                levels::actor(once.lines[0], c.id)["y"].get<double>(), 3.0);
+    EXPECT_EQ(twice.result()["won"], false);
 }
+
+const AboveTheCap kAboveTheCap[] = {
+    {"L18LargeTriangleOnItsLedges", 18, 3, "547,178"},
+    {"L19BigBallInItsNotch", 19, 4, "85,162"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Caves, RebuiltOnce, ::testing::ValuesIn(kAboveTheCap),
+                         [](const ::testing::TestParamInfo<AboveTheCap>& info) { return std::string(info.param.name); });
 
 TEST(LevelEighteenScene, SpinnerStrikesTheBallOnlyOnceItHasGrown) {
     const auto still = levels::play("--level 18 --actors --frames 60");
@@ -147,6 +175,21 @@ TEST(LevelEighteenScene, SpinnerStrikesTheBallOnlyOnceItHasGrown) {
     EXPECT_NEAR(levels::actor(still.lines[1], 1)["x"].get<double>(), start, 0.5);
     // Grown once, its top enters the spinner's circle: struck, it is on its way down the slope.
     EXPECT_GT(levels::actor(grown.lines[1], 1)["x"].get<double>(), start + 100);
+}
+
+TEST(LevelNineteenScene, GrownWheelLeavesTheCartWhichDrivesOnWithTheOther) {
+    // The front wheel's exposed lower part, where it is at frame 10.
+    const auto run = levels::play("--level 19 --actors --frames 90 --taps \"10:146,380\"");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto offset = [&](int line, int wheel) {
+        return levels::actor(run.lines[line], wheel)["x"].get<double>() -
+               levels::actor(run.lines[line], 14)["x"].get<double>();
+    };
+    EXPECT_NEAR(levels::actor(run.lines[1], 3)["w"].get<double>(), 53.333, 1e-3);
+    // The cart has driven on to the right; the rear wheel is still on its hinge, the front one is not.
+    EXPECT_GT(levels::actor(run.lines[1], 14)["x"].get<double>(), levels::actor(run.lines[0], 14)["x"].get<double>() + 30);
+    EXPECT_NEAR(offset(1, 2), offset(0, 2), 2.0);
+    EXPECT_GT(std::abs(offset(1, 3) - offset(0, 3)), 20.0);
 }
 
 }  // namespace
