@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PlayRun.h"
+#include "../game/flow/FlowFixture.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ const Outcome kOutcomes[] = {
     {"L17WideBoxDiesOnItsFirstGrowth", 17, "--taps \"5:75,325\" --frames 40", false, 1},
     // Grown where it stands, the pit's triangle overlaps the hidden eraser in the corner.
     {"L19TriangleDiesOnTheHiddenEraser", 19, "--taps \"10:410,385\" --frames 30", false, 1},
+    // One growth under the eraser bar leaves the stack 10 units of headroom; the second one kills the upper box.
+    {"L20OneGrowthUnderTheBarIsSafe", 20, "--taps \"5:173,226\" --frames 60", false, 0},
+    {"L20SecondGrowthUnderTheBarKillsTheUpperBox", 20, "--taps \"5:173,226;10:173,219\" --frames 60", false, 1},
     // Untouched, the rider stays wedged at the see-saw's foot and the big ball in its notch.
     {"L19NothingReachesTheStripUntouched", 19, "--frames 900", false, 0},
 };
@@ -192,4 +196,40 @@ TEST(LevelNineteenScene, GrownWheelLeavesTheCartWhichDrivesOnWithTheOther) {
     EXPECT_GT(std::abs(offset(1, 3) - offset(0, 3)), 20.0);
 }
 
+TEST(LevelTwentyScene, StackReachesTheStripOnlyWithItsSixthGrowth) {
+    // The paddle has pushed the comb, and with it the eraser bar, off the cage's mouth by frame 600.
+    const std::string five = "600:173,226;605:173,219;610:173,213;615:173,146;620:173,139";
+    const auto run = levels::play("--level 20 --actors --frames 900 --taps \"" + five + "\"");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.result()["won"], false);
+    const auto upper = levels::actor(run.lines[1], 6);
+    EXPECT_GT(upper["y"].get<double>() - upper["h"].get<double>() / 2, 96);  // below the strip's lower edge
+    const auto six = levels::play("--level 20 --frames 900 --taps \"" + five + ";625:173,133\"");
+    EXPECT_EQ(six.result()["won"], true);
+}
+
 }  // namespace
+
+// Winning level 20 by its recorded solution, in the game itself, sets the level's achievement flag.
+class LevelTwentyAchievement : public flowtest::FlowTest {};
+
+TEST_F(LevelTwentyAchievement, WinningByTheRecordedSolutionSetsTheFlag) {
+    start({{"LevelActive", int64_t{20}}});
+    tick();
+    loadAndStart(20, nullptr);
+    ASSERT_FALSE(Defs::achievementLevel20);
+    const struct {
+        int frame, x, y;
+    } taps[] = {{585, 173, 226}, {590, 173, 219}, {595, 173, 213}, {600, 173, 146}, {605, 173, 139}, {610, 173, 133}};
+    size_t next = 0;
+    for (int frame = 1; frame <= 900 && Defs::gameState != Defs::GS_LEVELFINISH; ++frame) {
+        if (next < std::size(taps) && taps[next].frame == frame) {
+            app->tap(taps[next].x, taps[next].y);
+            ++next;
+        }
+        tick();
+    }
+    ASSERT_EQ(Defs::gameState, Defs::GS_LEVELFINISH);
+    EXPECT_EQ(game().levelFinishInfo->getStarCount(), 3);
+    EXPECT_TRUE(Defs::achievementLevel20);
+}
