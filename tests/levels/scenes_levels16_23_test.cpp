@@ -82,6 +82,8 @@ const Outcome kOutcomes[] = {
     // One growth under the eraser bar leaves the stack 10 units of headroom; the second one kills the upper box.
     {"L20OneGrowthUnderTheBarIsSafe", 20, "--taps \"5:173,226\" --frames 60", false, 0},
     {"L20SecondGrowthUnderTheBarKillsTheUpperBox", 20, "--taps \"5:173,226;10:173,219\" --frames 60", false, 1},
+    // Grown where it stands, the bin box reaches within 0.14 px of the hidden eraser's tip and dies.
+    {"L22BinBoxDiesUnderTheEraserTip", 22, "--taps \"5:345,172\" --frames 30", false, 1},
     // Untouched, the rider stays wedged at the see-saw's foot and the big ball in its notch.
     {"L19NothingReachesTheStripUntouched", 19, "--frames 900", false, 0},
 };
@@ -206,6 +208,20 @@ TEST(LevelTwentyScene, StackReachesTheStripOnlyWithItsSixthGrowth) {
     EXPECT_GT(upper["y"].get<double>() - upper["h"].get<double>() / 2, 96);  // below the strip's lower edge
     const auto six = levels::play("--level 20 --frames 900 --taps \"" + five + ";625:173,133\"");
     EXPECT_EQ(six.result()["won"], true);
+}
+
+TEST(LevelTwentyTwoScene, TallBoxGrowsOnceOnlyAndStaysBelowTheStrip) {
+    for (const char* taps : {"5:36,213", "5:36,213;10:36,208;15:36,208"}) {
+        SCOPED_TRACE(taps);
+        const auto run = levels::play(std::string("--level 22 --actors --frames 120 --taps \"") + taps + "\"");
+        ASSERT_EQ(run.exitCode, 0);
+        const auto box = levels::actor(run.lines[1], 0);
+        EXPECT_NEAR(box["w"].get<double>(), 53.333, 1e-3);
+        EXPECT_NEAR(box["h"].get<double>(), 119.997, 1e-3);
+        // Pushed up by the wall and the post it now overlaps, its top still under the strip's lower edge (87).
+        EXPECT_GT(box["y"].get<double>() - box["h"].get<double>() / 2, 87);
+        EXPECT_EQ(run.result()["won"], false);
+    }
 }
 
 }  // namespace
