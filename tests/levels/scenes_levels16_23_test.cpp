@@ -84,6 +84,14 @@ const Outcome kOutcomes[] = {
     {"L20SecondGrowthUnderTheBarKillsTheUpperBox", 20, "--taps \"5:173,226;10:173,219\" --frames 60", false, 1},
     // Grown where it stands, the bin box reaches within 0.14 px of the hidden eraser's tip and dies.
     {"L22BinBoxDiesUnderTheEraserTip", 22, "--taps \"5:345,172\" --frames 30", false, 1},
+    // Grown where it starts, the pinned ball loses both joints and dies on the bar's eraser; the bar swings
+    // down on its hinge to the cave, and its eraser catches the upper cave box.
+    {"L23PinnedBallDiesAndTheBarSwingsIntoTheUpperCaveBox", 23, "--taps \"5:417,138\" --frames 30", false, 2},
+    // The big base box's one growth reaches the right spike's barb; growing, it also shoves the small base
+    // box the one unit between them and on onto the left spike.
+    {"L23BigBaseBoxGrowsOntoTheBarb", 23, "--taps \"5:413,338\" --frames 30", false, 2},
+    // The small base box's first growth overlaps the left spike by a unit.
+    {"L23SmallBaseBoxGrowsOntoTheLeftSpike", 23, "--taps \"5:312,345\" --frames 30", false, 1},
     // Untouched, the rider stays wedged at the see-saw's foot and the big ball in its notch.
     {"L19NothingReachesTheStripUntouched", 19, "--frames 900", false, 0},
 };
@@ -222,6 +230,34 @@ TEST(LevelTwentyTwoScene, TallBoxGrowsOnceOnlyAndStaysBelowTheStrip) {
         EXPECT_GT(box["y"].get<double>() - box["h"].get<double>() / 2, 87);
         EXPECT_EQ(run.result()["won"], false);
     }
+}
+
+TEST(LevelTwentyThreeScene, ShortBarSwingsFreeOnceThePinnedBallHasGone) {
+    const auto still = levels::play("--level 23 --actors --frames 60");
+    const auto freed = levels::play("--level 23 --actors --frames 60 --taps \"5:417,138\"");
+    ASSERT_EQ(still.exitCode, 0);
+    ASSERT_EQ(freed.exitCode, 0);
+    EXPECT_NEAR(levels::actor(still.lines[1], 15)["angle"].get<double>(), 0, 1e-3);
+    EXPECT_GT(std::abs(levels::actor(freed.lines[1], 15)["angle"].get<double>()), 1.2);
+}
+
+TEST(LevelTwentyThreeScene, PlankStoredAtMinus358StandsAsOneTurnedTwoDegrees) {
+    const auto stored = levels::play("--level 23 --actors --frames 90");
+    const auto turned =
+        levels::play("--level 23 --actors --frames 90 --document " + variant(23, 24, "angle", "0.03490658503988659"));
+    ASSERT_EQ(stored.exitCode, 0);
+    ASSERT_EQ(turned.exitCode, 0);
+    for (size_t line : {size_t{0}, size_t{1}}) {
+        const auto a = levels::actor(stored.lines[line], 24);
+        const auto b = levels::actor(turned.lines[line], 24);
+        // The report rounds to thousandths; the two stored angles differ in their last float bits only.
+        EXPECT_NEAR(a["x"].get<double>(), b["x"].get<double>(), 0.05);
+        EXPECT_NEAR(a["y"].get<double>(), b["y"].get<double>(), 0.05);
+        EXPECT_NEAR(std::cos(a["angle"].get<double>()), std::cos(b["angle"].get<double>()), 1e-3);
+        EXPECT_NEAR(std::sin(a["angle"].get<double>()), std::sin(b["angle"].get<double>()), 1e-3);
+    }
+    // Both lean 2 degrees, right end higher: counter-clockwise on the screen.
+    EXPECT_NEAR(std::sin(levels::actor(stored.lines[0], 24)["angle"].get<double>()), -std::sin(3.14159265 / 90), 1e-3);
 }
 
 }  // namespace
