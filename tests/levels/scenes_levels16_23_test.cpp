@@ -82,6 +82,14 @@ const Outcome kOutcomes[] = {
     // One growth under the eraser bar leaves the stack 10 units of headroom; the second one kills the upper box.
     {"L20OneGrowthUnderTheBarIsSafe", 20, "--taps \"5:173,226\" --frames 60", false, 0},
     {"L20SecondGrowthUnderTheBarKillsTheUpperBox", 20, "--taps \"5:173,226;10:173,219\" --frames 60", false, 1},
+    // Grown at once, the ball is in the strip when the paddle's eraser comes down over it, before 2.5 s.
+    {"L21BallGrownAtOnceMeetsTheSweepingEraser", 21, "--taps \"5:387,165;7:387,160;9:387,155\" --frames 300",
+     false, 1},
+    // Grown just after the eraser has passed, it holds the strip long enough.
+    {"L21BallGrownAfterTheSweepHoldsTheStrip", 21, "--taps \"90:387,164;92:387,160;94:387,155\" --frames 300", true,
+     0},
+    // The box's first growth reaches the hidden spike beside it.
+    {"L21BoxGrownDiesOnTheHiddenSpike", 21, "--taps \"5:387,205\" --frames 60", false, 1},
     // Grown where it stands, the bin box reaches within 0.14 px of the hidden eraser's tip and dies.
     {"L22BinBoxDiesUnderTheEraserTip", 22, "--taps \"5:345,172\" --frames 30", false, 1},
     // Grown where it starts, the pinned ball loses both joints and dies on the bar's eraser; the bar swings
