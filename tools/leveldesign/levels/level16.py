@@ -23,8 +23,9 @@ Bodies (ids in document order)
   sweep a circle of 45.3 px radius.
 - 14 hook (ground), 10 vertices, 8 triangles, 130 x 70 (x 170 to 300, heights 179 to 249): a post
   x 170 to 180 from 179 to 235; from it an arm rises to the right over the cross and runs level from x 214
-  to 300, its underside at 239 (above the strip's top at 237) and its top at 249. The arm's underside
-  comes 37.17 from the cross's hinge: 4.3 px outside the sweep circle, the nearest of all pieces.
+  to 300, its underside at 239 (above the strip's top at 237); its top stays at 241 as far as x 280, below
+  the level's label, and rises to 249 at its right end. The arm's underside comes 37.17 from the cross's
+  hinge: 4.3 px outside the sweep circle, the nearest of all pieces.
 - 15 hook spike (hidden eraser), one triangle 25 x 10: its base 2 units inside the post's left face,
   heights 220 to 230, its tip at (147, 225) pointing left.
 - 16 foot spike (hidden eraser), one triangle 10 x 20, point up: base x 125 to 135 sunk 1 unit into the
@@ -56,7 +57,7 @@ CLIFF = [(0, 0), (0, 205), (100, 205), (100, 160), (120, 160), (120, 5), (335, 5
 CROSS = [(-7, 33), (8, 33), (8, 8), (33, 8), (33, -7), (8, -7), (8, -32), (-7, -32), (-7, -7), (-32, -7),
          (-32, 8), (-7, 8)]
 # The hook relative to the cross's hinge.
-HOOK = [(-50, -22), (-50, 34), (-35, 43), (-12, 48), (80, 48), (80, 38), (-6, 38), (-13, 35), (-40, 22),
+HOOK = [(-50, -22), (-50, 34), (-35, 40), (60, 40), (80, 48), (80, 38), (-6, 38), (-13, 35), (-40, 22),
         (-40, -22)]
 CROSS_AT = (220, 201)
 FULCRUM_X = 200
