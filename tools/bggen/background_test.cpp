@@ -78,6 +78,40 @@ bool insideAny(const std::vector<level::Piece>& pieces, double x, double y) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const level::Piece& p) { return insidePiece(p, x, y); });
 }
 
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(ax + t * dx - px, ay + t * dy - py);
+}
+
+// The distance from a point to a piece's edge, in the piece's own frame as insidePiece takes it.
+double edgeDistance(const level::Piece& p, double sx, double sy) {
+    const double dx = sx - p.x, dy = sy - p.y;
+    const double c = std::cos(-p.angle), s = std::sin(-p.angle);
+    const double x = dx * c - dy * s, y = dx * s + dy * c;
+    std::vector<level::Point> corners;
+    switch (p.figure) {
+        case level::Figure::Circle: return std::abs(std::hypot(x, y) - p.width / 2);
+        case level::Figure::Rectangle:
+            corners = {{-p.width / 2, -p.height / 2}, {p.width / 2, -p.height / 2}, {p.width / 2, p.height / 2},
+                       {-p.width / 2, p.height / 2}};
+            break;
+        case level::Figure::Triangle:
+            corners = {{0, -p.width / 2}, {p.width / 2, p.width / 2}, {-p.width / 2, p.width / 2}};
+            break;
+        case level::Figure::Polygon: corners = p.outline; break;
+    }
+    double best = 1e9;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++)
+        best = std::min(best, segmentDistance(x, y, corners[j].x, corners[j].y, corners[i].x, corners[i].y));
+    return best;
+}
+
+// Farther than r from every piece's edge: wholly inside some piece, or wholly away from all of them.
+bool clearOfEdges(const std::vector<level::Piece>& pieces, double x, double y, double r) {
+    return std::all_of(pieces.begin(), pieces.end(), [&](const level::Piece& p) { return edgeDistance(p, x, y) > r; });
+}
+
 int channelDifference(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
@@ -124,15 +158,10 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
         int inside = 0, outside = 0;
         for (int y = 3; y < 445; y += 6) {
             for (int x = 3; x < 640; x += 6) {
-                const double r = 6;
-                bool allIn = true, noneIn = true;
-                for (int k = 0; k < 9; ++k) {
-                    const double a = k * 0.7853981634;
-                    const double px = x + (k == 8 ? 0 : r * std::cos(a)), py = y + (k == 8 ? 0 : r * std::sin(a));
-                    const bool in = insideAny(pieces, px, py);
-                    allIn = allIn && in;
-                    noneIn = noneIn && !in;
-                }
+                // More than 6 pixels from every edge (a ring of sample points misses thin spikes' tips).
+                const bool clear = clearOfEdges(pieces, x, y, 6);
+                const bool in = insideAny(pieces, x, y);
+                const bool allIn = clear && in, noneIn = clear && !in;
                 const int d = channelDifference(picture.at(x, y), backdrop.at(x, y));
                 if (allIn) {
                     ++inside;
@@ -143,7 +172,9 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
                 }
             }
         }
-        if (!pieces.empty()) EXPECT_GT(inside, 0);
+        if (!pieces.empty()) {
+            EXPECT_GT(inside, 0);
+        }
         EXPECT_GT(outside, 0);
     }
 }
