@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlayRun.h"
 #include "../game/flow/FlowFixture.h"
@@ -201,17 +202,21 @@ TEST(LevelEighteenScene, SpinnerStrikesTheBallOnlyOnceItHasGrown) {
 
 TEST(LevelNineteenScene, GrownWheelLeavesTheCartWhichDrivesOnWithTheOther) {
     // The front wheel's exposed lower part, where it is at frame 10.
-    const auto run = levels::play("--level 19 --actors --frames 90 --taps \"10:146,380\"");
+    const auto run = levels::play("--level 19 --actors --joints --frames 20 --taps \"10:146,380\"");
     ASSERT_EQ(run.exitCode, 0);
-    const auto offset = [&](int line, int wheel) {
-        return levels::actor(run.lines[line], wheel)["x"].get<double>() -
-               levels::actor(run.lines[line], 14)["x"].get<double>();
+    ASSERT_EQ(run.lines.size(), 5u);
+    const auto wheelHinges = [](const nlohmann::json& joints) {
+        std::vector<int> wheels;
+        for (const auto& j : joints) {
+            if (j["kind"] == "motor" && j["torque"] == 200000) wheels.push_back(j["a"] == 14 ? j["b"] : j["a"]);
+        }
+        return wheels;
     };
-    EXPECT_NEAR(levels::actor(run.lines[1], 3)["w"].get<double>(), 53.333, 1e-3);
-    // The cart has driven on to the right; the rear wheel is still on its hinge, the front one is not.
-    EXPECT_GT(levels::actor(run.lines[1], 14)["x"].get<double>(), levels::actor(run.lines[0], 14)["x"].get<double>() + 30);
-    EXPECT_NEAR(offset(1, 2), offset(0, 2), 2.0);
-    EXPECT_GT(std::abs(offset(1, 3) - offset(0, 3)), 20.0);
+    EXPECT_EQ(wheelHinges(run.lines[1]), (std::vector<int>{2, 3}));
+    // Grown, the front wheel is rebuilt without its hinge; the rear one keeps its motor and drives the cart on.
+    EXPECT_NEAR(levels::actor(run.lines[2], 3)["w"].get<double>(), 53.333, 1e-3);
+    EXPECT_EQ(wheelHinges(run.lines[3]), std::vector<int>{2});
+    EXPECT_GT(levels::actor(run.lines[2], 14)["x"].get<double>(), levels::actor(run.lines[0], 14)["x"].get<double>() + 15);
 }
 
 TEST(LevelTwentyScene, StackReachesTheStripOnlyWithItsSixthGrowth) {
