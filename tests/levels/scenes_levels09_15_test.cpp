@@ -150,6 +150,35 @@ TEST(LateIslandScenes, LevelTwelveBallRollsAgainstTheBoxUntouched) {
     EXPECT_NEAR(num(spike, "y"), num(levels::actor(run.lines[0], 19), "y"), 0.1);
 }
 
+TEST(LateIslandScenes, LevelTwelveLeverTipsTheTriangleOntoTheSeesaw) {
+    // Box 4 at the cap bridges the pit and box 1 dies on the spike, so ball 3 rolls out to the left wall. At
+    // 30 across it passes under the lever's foot; grown to 70 it knocks the foot, the lever tips the big
+    // triangle off its block onto the seesaw's left arm, and the seesaw throws ball 11, which settles by the tip.
+    const char* freed = "3:503,218;6:475,386;10:475,380;14:475,373;18:475,366";
+    const struct { const char* what; std::string taps; bool tipped; } cases[] = {
+        {"ball 3 left as it is", freed, false},
+        {"ball 3 grown on the floor", std::string(freed) + ";140:218,381;143:198,377;146:177,370;149:153,363", true},
+    };
+    for (const auto& c : cases) {
+        const auto run = played(12, c.taps, 300);
+        ASSERT_EQ(run.exitCode, 0) << c.what;
+        const auto& end = endReport(run);
+        const auto triangle = levels::actor(end, 20);
+        const auto seesaw = levels::actor(end, 9);
+        const auto ball = levels::actor(end, 11);
+        if (c.tipped) {
+            EXPECT_GT(num(triangle, "angle"), 60 * M_PI / 180) << c.what;  // lying on its side
+            EXPECT_LT(num(seesaw, "angle"), 0) << c.what;                  // its right end up now
+            EXPECT_NEAR(num(ball, "x"), px(172), px(15)) << c.what;
+        } else {
+            EXPECT_NEAR(num(triangle, "angle"), 0, 0.02) << c.what;
+            EXPECT_NEAR(num(triangle, "x"), px(80), 1) << c.what;
+            EXPECT_GT(num(seesaw, "angle"), 0) << c.what;
+            EXPECT_NEAR(num(ball, "x"), px(230), px(5)) << c.what;
+        }
+    }
+}
+
 TEST(LateIslandScenes, LevelThirteenCartGoesOnWithItsOtherWheel) {
     // The box gone, a tap on the left wheel grows it off the cart; the right wheel drives the cart on.
     const auto run = played(13, "5:98,231;10:28,298", 60);

@@ -41,6 +41,14 @@
   brings its top to the point, and it grows three times at most (about 60 x 90). Box 4 at the cap lifts the
   plank against the cage floor's underside (110 to 112 over x 360 to 401). Nothing lies above ball 11 below
   the band. The cage's ceiling tops out at 205, 9.5 below the band, box 1's top 29.5 below it.
+- The chain: box 4 at the cap lifts the plank to 90 to 110, a bridge from the cage's mouth over the pit (one
+  growth already puts its top at 85, above the ramp's top at 80; unlifted, ball 3 bounces off the ramp's edge
+  back into the pit), so that ball 3, freed when box 1 dies, runs on down the ramp and across the floor to the
+  left wall. At 30 across it passes under the lever's foot (55) and at 40 it slips under it; at 50 it strikes
+  the foot but only rocks the triangle; grown to 60 or more it knocks the foot hard enough that the lever tips
+  the big triangle off its block (its weight, with the bar and the hanging eraser, lies at x 81.8 over a block
+  ending at 85) onto the seesaw's left arm, which throws ball 11 up. Falling back, ball 11 comes to rest between
+  the triangle and the raised seesaw above the tip; grown to the cap there, its top stands at about 222.
 """
 
 from leveldesign import Level
