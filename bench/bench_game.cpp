@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/GameStart.h"
+#include "BenchSupport.h"
 #include "engine/CInputKeyboard.h"
 #include "engine/CInputMouse.h"
 #include "engine/Defs.h"
@@ -45,41 +45,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string tempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvilane-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-
-// One start of the game in the headless host.
-struct Game {
-    explicit Game(double scale) : folder(tempFolder()) {
-        testsupport::resetRegistry();
-        host::HeadlessOptions options;
-        options.settingsDir = folder;
-        options.seed = 1;
-        options.contentScale = scale;
-        app = std::make_unique<host::HeadlessApp>(options);
-        app->root().addChild(std::make_shared<CEngine>(app->stage()));
-        app->tick();
-    }
-    ~Game() {
-        app->root().removeChildren();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    // Loads a level as an open icon would (no new game: a level is already won) and starts its play.
-    void play(uint32_t level) {
-        Defs::gameLevelActive = 31;
-        Defs::main->loadMap(level);
-        app->tick();
-        app->clearTrace();
-    }
-    std::string folder;
-    std::unique_ptr<host::HeadlessApp> app;
-};
+using benchsupport::Game;
 
 // The level with the most bodies and joints among the distinct documents.
 uint32_t heaviestLevel() {

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 
 namespace detail {
@@ -68,13 +72,53 @@ inline uint32_t mulDiv255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Coverage of a premultiplied texture in tiles of 8 x 8 sample positions. A sample at texel position (u, v)
+// reads the texels around floor(u - 1/2) and floor(v - 1/2) (bilinear) or floor(u), floor(v) (nearest), so
+// tile (tx, ty) stands for first texels 8 tx - 1 to 8 tx + 6 and reads texels 8 tx - 1 to 8 tx + 8 (edges
+// clamped): it is clear when all of those are fully transparent.
+constexpr int kTileShift = 3;
+constexpr uint8_t kTileClear = 0, kTileSome = 1;
+
+void coverageOf(const std::vector<uint32_t>& px, int w, int h, std::vector<uint8_t>& tiles, int& tilesW, int& tilesH) {
+    tilesW = (w >> kTileShift) + 1;
+    tilesH = (h >> kTileShift) + 1;
+    // which texels of each row show, as runs folded per tile column first, then across the rows of a tile
+    std::vector<uint8_t> rowTiles(static_cast<size_t>(tilesW) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px.data() + static_cast<size_t>(y) * w;
+        uint8_t* out = rowTiles.data() + static_cast<size_t>(y) * tilesW;
+        for (int tx = 0; tx < tilesW; ++tx) {
+            const int a = std::max(0, (tx << kTileShift) - 1), b = std::min(w - 1, (tx << kTileShift) + 8);
+            for (int x = a; x <= b; ++x) {
+                if (row[x] >> 24) {
+                    out[tx] = kTileSome;
+                    break;
+                }
+            }
+        }
+    }
+    tiles.assign(static_cast<size_t>(tilesW) * tilesH, kTileClear);
+    for (int ty = 0; ty < tilesH; ++ty) {
+        const int a = std::max(0, (ty << kTileShift) - 1), b = std::min(h - 1, (ty << kTileShift) + 8);
+        for (int y = a; y <= b; ++y)
+            for (int tx = 0; tx < tilesW; ++tx)
+                tiles[static_cast<size_t>(ty) * tilesW + tx] |= rowTiles[static_cast<size_t>(y) * tilesW + tx];
+    }
+}
+
 // Premultiplied texture pixels drawn through an affine map into a 32-bit xRGB/ARGB surface, blended the way the
 // software renderer blends (dst = src + dst * (1 - srcA), alpha likewise), with a colour and alpha modulation.
 // A target pixel is drawn when its centre maps inside the texture; sampling is nearest or bilinear.
+//
+// The texture comes with a coverage map of tiles (see coverageOf): a sample whose tile holds no visible texel
+// is skipped without reading the texels, which for the game's pictures (leaves, rays, trees on transparent
+// ground) is most of the quad.
 struct AffineSource {
     const uint32_t* px;
     int w, h;
     bool smooth;
+    const uint8_t* tiles;  // tilesW x tilesH coverage classes
+    int tilesW, tilesH;
 };
 
 // Colour times alpha modulation for premultiplied pixels: per channel in 1/65536, or one factor in 1/256 when
@@ -88,6 +132,39 @@ struct Tint {
     }
 };
 
+// Bilinear mix of four premultiplied pixels with 8-bit weights, all four channels at once (SSE2): first down the
+// columns, then across; each stage rounds, so a channel may differ by one from the exact mix, and colour never
+// exceeds alpha (both stages are monotone).
+#if defined(__SSE2__)
+inline uint32_t mixFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                                _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    // every product and sum below stays under 65536 (255 * 256 + 128)
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                              _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy))));
+    v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+    const short wl = static_cast<short>(256 - fx), wr = static_cast<short>(fx);
+    __m128i hmix = _mm_mullo_epi16(v, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+    hmix = _mm_add_epi16(hmix, _mm_srli_si128(hmix, 8));
+    hmix = _mm_srli_epi16(_mm_add_epi16(hmix, half), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(hmix, hmix)));
+}
+#else
+// The same mix two channels at a time in 64-bit lanes, for targets without SSE2.
+inline uint32_t mixFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t f) {
+        const uint32_t rb = (((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f + 0x00800080) >> 8) & 0x00FF00FF;
+        const uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f + 0x00800080) >> 8) &
+                            0x00FF00FF;
+        return rb | (ag << 8);
+    };
+    return lerp(lerp(p00, p01, fy), lerp(p10, p11, fy), fx);
+}
+#endif
+
 // One row of target pixels, texel position (fu, fv) in 16.16 at the first one.
 enum TintKindValue { kPlain, kFaded, kTinted };
 
@@ -96,30 +173,31 @@ void fillSpan(const AffineSource& src, const Tint& tint, uint32_t* out, int n, i
               int32_t stepU, int32_t stepV) {
     const int w = src.w, h = src.h;
     const uint32_t* px = src.px;
+    const uint8_t* tiles = src.tiles;
+    const int tw = src.tilesW, lastTileX = src.tilesW - 1, lastTileY = src.tilesH - 1;
     for (int k = 0; k < n; ++k, fu += stepU, fv += stepV) {
         uint32_t s;
+        // the sample's first texel (bilinear: the one above and left of it); the tiles are indexed by it + 1
+        const int32_t su = Smooth ? fu - 32768 : fu, sv = Smooth ? fv - 32768 : fv;
+        const int ix = su >> 16, iy = sv >> 16;
+        const int tx = std::clamp((ix + 1) >> kTileShift, 0, lastTileX);
+        const int ty = std::clamp((iy + 1) >> kTileShift, 0, lastTileY);
+        if (tiles[ty * tw + tx] == kTileClear) continue;
         if constexpr (!Smooth) {
-            const int ix = std::clamp(fu >> 16, 0, w - 1), iy = std::clamp(fv >> 16, 0, h - 1);
-            s = px[static_cast<size_t>(iy) * w + ix];
+            s = px[static_cast<size_t>(std::clamp(iy, 0, h - 1)) * w + std::clamp(ix, 0, w - 1)];
         } else {
-            const int32_t su = fu - 32768, sv = fv - 32768;
-            const int ix = su >> 16, iy = sv >> 16;
             const uint32_t fx = (static_cast<uint32_t>(su) >> 8) & 0xFF, fy = (static_cast<uint32_t>(sv) >> 8) & 0xFF;
-            const int xa = std::clamp(ix, 0, w - 1), xb = std::clamp(ix + 1, 0, w - 1);
-            const int ya = std::clamp(iy, 0, h - 1), yb = std::clamp(iy + 1, 0, h - 1);
-            const uint32_t* ra = px + static_cast<size_t>(ya) * w;
-            const uint32_t* rb = px + static_cast<size_t>(yb) * w;
-            const uint32_t p00 = ra[xa], p10 = ra[xb], p01 = rb[xa], p11 = rb[xb];
-            const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-            // two channels at a time, in 32-bit lanes (the weights sum to 65536)
-            auto spread = [](uint32_t x) { return uint64_t(x & 0xFF) | (uint64_t(x & 0xFF0000) << 16); };
-            auto lerp = [&](int shift) {
-                const uint64_t acc = spread(p00 >> shift) * w00 + spread(p10 >> shift) * w10 +
-                                     spread(p01 >> shift) * w01 + spread(p11 >> shift) * w11;
-                const uint64_t r = (acc + 0x0000800000008000ull) >> 16;
-                return static_cast<uint32_t>((r & 0xFF) | (((r >> 32) & 0xFF) << 16));
-            };
-            s = (lerp(8) << 8) | lerp(0);
+            if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) &&
+                static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
+                const uint32_t* ra = px + static_cast<size_t>(iy) * w + ix;
+                s = mixFour(ra[0], ra[1], ra[w], ra[w + 1], fx, fy);
+            } else {
+                const int xa = std::clamp(ix, 0, w - 1), xb = std::clamp(ix + 1, 0, w - 1);
+                const int ya = std::clamp(iy, 0, h - 1), yb = std::clamp(iy + 1, 0, h - 1);
+                const uint32_t* ra = px + static_cast<size_t>(ya) * w;
+                const uint32_t* rb = px + static_cast<size_t>(yb) * w;
+                s = mixFour(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
+            }
         }
         uint32_t sa = s >> 24;
         if (sa == 0) continue;
@@ -549,7 +627,10 @@ Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster
         e.mod = 0xFFFFFFFF;
     }
     e.opaque = std::all_of(r.px.begin(), r.px.end(), [](uint32_t p) { return (p >> 24) == 255; });
-    if (software_) premultiply(r.px, e.premul);
+    if (software_) {
+        premultiply(r.px, e.premul);
+        coverageOf(e.premul, r.w, r.h, e.tiles, e.tilesW, e.tilesH);
+    }
     e.smooth = false;
     e.version = version;
     e.w = r.w;
@@ -586,13 +667,14 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     }
     if (SDL_Surface* target = software_ ? softwareTarget() : nullptr;
         target && e.w <= kMaxAffineTexels && e.h <= kMaxAffineTexels &&
-        e.premul.size() == static_cast<size_t>(e.w) * e.h) {
+        e.premul.size() == static_cast<size_t>(e.w) * e.h && !e.tiles.empty()) {
         // turned or skewed on a software renderer: filled straight into the target, far faster than the
         // renderer's general triangle filler; the map takes texels to target pixels
         Matrix texToTarget{1 / e.scale, 0, 0, 1 / e.scale, x0, y0};
         texToTarget.concat(m);
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-        fillAffine(AffineSource{e.premul.data(), e.w, e.h, e.smooth}, texToTarget, col, target);
+        fillAffine(AffineSource{e.premul.data(), e.w, e.h, e.smooth, e.tiles.data(), e.tilesW, e.tilesH}, texToTarget,
+                   col, target);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         ++quads_;
         return;

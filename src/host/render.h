@@ -83,6 +83,9 @@ private:
         // Software renderers: the pixels premultiplied, for drawing turned and skewed quads straight into the
         // target surface.
         std::vector<uint32_t> premul;
+        // and which tiles of them show (the affine filler skips the others)
+        std::vector<uint8_t> tiles;
+        int tilesW = 0, tilesH = 0;
     };
     struct State {
         Matrix m;
