@@ -232,7 +232,8 @@ void fillSpan(const AffineSource& src, const Tint& tint, uint32_t* out, int n, i
 
 using SpanFn = void (*)(const AffineSource&, const Tint&, uint32_t*, int, int32_t, int32_t, int32_t, int32_t);
 
-void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mod, SDL_Surface* dst) {
+void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mod, SDL_Surface* dst,
+                const SDL_Rect& clip) {
     const double det = texToTarget.a * texToTarget.d - texToTarget.b * texToTarget.c;
     if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) return;  // degenerate: covers no pixel centre
     // target -> texel
@@ -251,7 +252,6 @@ void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mo
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const SDL_Rect& clip = dst->clip_rect;
     const int x0 = std::max<int>(clip.x, static_cast<int>(std::max(-1e9, std::floor(minX))));
     const int x1 = std::min<int>(clip.x + clip.w, static_cast<int>(std::min(1e9, std::ceil(maxX))));
     const int y0 = std::max<int>(clip.y, static_cast<int>(std::max(-1e9, std::floor(minY))));
@@ -414,6 +414,22 @@ void applyGlow(const GlowFilter& f, Raster& r) {
 
 // ---------------------------------------------------------------- Renderer
 
+namespace {
+
+bool sameMatrix(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+bool sameTint(const ColorTransform& a, const ColorTransform& b) {
+    return a.redMultiplier == b.redMultiplier && a.greenMultiplier == b.greenMultiplier &&
+           a.blueMultiplier == b.blueMultiplier && a.alphaMultiplier == b.alphaMultiplier &&
+           a.redOffset == b.redOffset && a.greenOffset == b.greenOffset && a.blueOffset == b.blueOffset &&
+           a.alphaOffset == b.alphaOffset;
+}
+
+}  // namespace
+
+
 Renderer::Renderer(SDL_Renderer* r) : renderer_(r) {
     SDL_RendererInfo info;
     if (r && SDL_GetRendererInfo(r, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -448,13 +464,112 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
 void Renderer::renderStage(const Stage& stage, uint32_t clearArgb) {
     ++frame_;
     quads_ = 0;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, (clearArgb >> 16) & 0xFF, (clearArgb >> 8) & 0xFF, clearArgb & 0xFF,
-                           clearArgb >> 24);
-    SDL_RenderClear(renderer_);
+    // The frame's quads are listed first (making the textures they need), then drawn: on a software target
+    // that keeps its pixels, only where they differ from the last frame's.
+    next_.clear();
+    recording_ = true;
     drawNode(stage, stage.screenMatrix(), ColorTransform{}, stage.contentScale(), true);
+    recording_ = false;
+
+    SDL_Surface* target = incremental_ && software_ ? softwareTarget() : nullptr;
+    std::vector<SDL_Rect> dirty;
+    const bool partial = target && target == lastTarget_ && target->w == lastW_ && target->h == lastH_ &&
+                         clearArgb == lastClear_ && damage(target->w, target->h, dirty);
+    auto clearTo = [&](const SDL_Rect* rect) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, (clearArgb >> 16) & 0xFF, (clearArgb >> 8) & 0xFF, clearArgb & 0xFF,
+                               clearArgb >> 24);
+        if (rect) SDL_RenderFillRect(renderer_, rect);
+        else SDL_RenderClear(renderer_);
+    };
+    if (partial) {
+        for (const SDL_Rect& rect : dirty) {
+            clip_ = rect;
+            SDL_RenderSetClipRect(renderer_, &rect);
+            clearTo(&rect);
+            for (const Drawn& d : next_) {
+                SDL_Rect common;
+                if (SDL_IntersectRect(&d.box, &rect, &common)) drawQuad(*d.e, d.m, d.ct);
+            }
+        }
+        clip_ = SDL_Rect{};
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        clearTo(nullptr);
+        for (const Drawn& d : next_) drawQuad(*d.e, d.m, d.ct);
+    }
+    lastTarget_ = target;
+    if (target) {
+        lastW_ = target->w;
+        lastH_ = target->h;
+    }
+    lastClear_ = clearArgb;
+    drawn_.swap(next_);
     Clip::markFrameDrawn();
     collect();
+}
+
+// Where this frame's quads (next_) differ from the last frame's (drawn_): the boxes of quads that appeared,
+// went, changed (texture, version, matrix, tint) or moved in the drawing order, merged. False when a full
+// redraw is as cheap.
+bool Renderer::damage(int targetW, int targetH, std::vector<SDL_Rect>& dirty) {
+    const SDL_Rect whole{0, 0, targetW, targetH};
+    std::vector<SDL_Rect> boxes;
+    auto add = [&](const SDL_Rect& box) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&box, &whole, &r)) boxes.push_back(r);
+    };
+    // the last frame's quads of each texture, in drawing order
+    std::unordered_map<Key, std::vector<size_t>, KeyHash> before;
+    for (size_t i = 0; i < drawn_.size(); ++i) before[drawn_[i].key].push_back(i);
+    std::unordered_map<Key, size_t, KeyHash> taken;
+    std::vector<char> matched(drawn_.size(), 0);
+    size_t lastOld = 0;
+    bool any = false;
+    for (const Drawn& d : next_) {
+        auto it = before.find(d.key);
+        size_t& n = taken[d.key];
+        if (it == before.end() || n >= it->second.size()) {
+            add(d.box);
+            continue;
+        }
+        const size_t j = it->second[n++];
+        matched[j] = 1;
+        const Drawn& o = drawn_[j];
+        const bool reordered = any && j < lastOld;
+        if (!reordered) {
+            lastOld = j;
+            any = true;
+        }
+        if (reordered || o.version != d.version || o.e != d.e || !sameMatrix(o.m, d.m) || !sameTint(o.ct, d.ct)) {
+            add(o.box);
+            add(d.box);
+        }
+    }
+    for (size_t j = 0; j < drawn_.size(); ++j)
+        if (!matched[j]) add(drawn_[j].box);
+
+    // merge boxes that overlap or touch until none do
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const SDL_Rect& a = boxes[i];
+                const SDL_Rect& b = boxes[j];
+                if (a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h) {
+                    SDL_UnionRect(&a, &b, &boxes[i]);
+                    boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    long long area = 0;
+    for (const SDL_Rect& b : boxes) area += static_cast<long long>(b.w) * b.h;
+    if (boxes.size() > 24 || area * 10 > static_cast<long long>(targetW) * targetH * 7) return false;
+    dirty = std::move(boxes);
+    return true;
 }
 
 void Renderer::render(const DisplayObject& obj, const Matrix& toTarget, double rasterScale) {
@@ -612,6 +727,7 @@ void Renderer::drawFlattened(const DisplayObject& obj, const Matrix& m, const Co
 
 Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster& r) {
     Entry& e = cache_[key];
+    e.key = key;
     if (e.tex && (e.w != r.w || e.h != r.h)) {
         SDL_DestroyTexture(e.tex);
         e.tex = nullptr;
@@ -643,6 +759,10 @@ Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster
 
 void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     if (!e.tex) return;
+    if (recording_) {
+        record(e, m, ct);
+        return;
+    }
     auto setMod = [](Entry& en, uint32_t argb) {
         if (en.mod == argb) return;
         en.mod = argb;
@@ -656,7 +776,10 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     const SDL_BlendMode blend = e.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_BlendMode current;
     if (SDL_GetTextureBlendMode(e.tex, &current) == 0 && current != blend) SDL_SetTextureBlendMode(e.tex, blend);
-    if (kUseCopy && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    // On a software target a stretched copy goes to the filler below: the renderer's stretching blit picks
+    // other texels when it is clipped, and redrawing part of a frame clips.
+    const bool unstretched = std::abs(m.a / e.scale - 1) < 1e-9 && std::abs(m.d / e.scale - 1) < 1e-9;
+    if (kUseCopy && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!software_ || unstretched)) {
         // axis-aligned: the renderer's plain copy path (a fast blit on the software renderer)
         const SDL_FRect dst{static_cast<float>(m.a * x0 + m.tx), static_cast<float>(m.d * y0 + m.ty),
                             static_cast<float>(m.a * (x1 - x0)), static_cast<float>(m.d * (y1 - y0))};
@@ -673,8 +796,10 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
         Matrix texToTarget{1 / e.scale, 0, 0, 1 / e.scale, x0, y0};
         texToTarget.concat(m);
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        SDL_Rect clip{0, 0, target->w, target->h};
+        if (clip_.w > 0) SDL_IntersectRect(&clip, &clip_, &clip);
         fillAffine(AffineSource{e.premul.data(), e.w, e.h, e.smooth, e.tiles.data(), e.tilesW, e.tilesH}, texToTarget,
-                   col, target);
+                   col, target, clip);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         ++quads_;
         return;
@@ -692,6 +817,24 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, e.tex, v, 4, idx, 6);
     ++quads_;
+}
+
+void Renderer::record(Entry& e, const Matrix& m, const ColorTransform& ct) {
+    if (toByte(ct.alphaMultiplier * 255 + ct.alphaOffset) == 0) return;  // draws nothing
+    const double x0 = e.originX, y0 = e.originY, x1 = x0 + e.w / e.scale, y1 = y0 + e.h / e.scale;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Point c : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}}) {
+        const Point p = m.transformPoint(c);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // a pixel of margin for the renderer's rounding of quad edges
+    auto to = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const int bx = to(std::floor(minX)) - 1, by = to(std::floor(minY)) - 1;
+    const SDL_Rect box{bx, by, to(std::ceil(maxX)) + 1 - bx, to(std::ceil(maxY)) + 1 - by};
+    next_.push_back(Drawn{&e, e.key, e.version, m, ct, box});
 }
 
 SDL_Surface* Renderer::softwareTarget() {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "host/display.h"
 #include "host/stage.h"
 
@@ -58,6 +60,10 @@ public:
     bool readPixels(std::vector<uint32_t>& out, int& w, int& h) const;
     bool savePng(const std::string& path) const;
 
+    // On a software target, renderStage redraws only where the frame differs from the last one it drew there
+    // (on by default); off, every frame is drawn whole.
+    void setIncremental(bool on) { incremental_ = on; }
+
     // Textures not used for this many frames are released.
     void setCacheFrames(int frames) { cacheFrames_ = frames; }
     size_t cachedTextures() const { return cache_.size(); }
@@ -72,6 +78,7 @@ private:
         size_t operator()(const Key& k) const { return k.uid * 0x9E3779B97F4A7C15ull ^ k.variant; }
     };
     struct Entry {
+        Key key{};
         SDL_Texture* tex = nullptr;
         uint64_t version = 0;
         int w = 0, h = 0;
@@ -87,6 +94,15 @@ private:
         std::vector<uint8_t> tiles;
         int tilesW = 0, tilesH = 0;
     };
+    // One quad of a frame: its texture and the target pixels it may touch.
+    struct Drawn {
+        Entry* e;
+        Key key;
+        uint64_t version;
+        Matrix m;
+        ColorTransform ct;
+        SDL_Rect box;
+    };
     struct State {
         Matrix m;
         ColorTransform ct;
@@ -98,6 +114,8 @@ private:
     Entry* textureFor(const DisplayObject& obj, const ColorTransform& ct, double rasterScale, bool& hasContent);
     Entry& upload(const Key& key, uint64_t version, const Raster& r);
     void drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct);
+    void record(Entry& e, const Matrix& m, const ColorTransform& ct);
+    bool damage(int targetW, int targetH, std::vector<SDL_Rect>& dirty);
     // The surface the software renderer draws into (after flushing its queued work), or null.
     SDL_Surface* softwareTarget();
     void collect();
@@ -111,6 +129,14 @@ private:
     int cacheFrames_ = 90;
     int quads_ = 0;
     Raster scratch_;
+    // renderStage: this frame's quads while they are listed, and the last frame's
+    bool recording_ = false;
+    std::vector<Drawn> next_, drawn_;
+    bool incremental_ = true;
+    SDL_Surface* lastTarget_ = nullptr;
+    int lastW_ = 0, lastH_ = 0;
+    uint32_t lastClear_ = 0;
+    SDL_Rect clip_{};  // w 0: none
 };
 
 // Writes the renderer's current target to a PNG file.
