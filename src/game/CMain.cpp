@@ -115,6 +115,7 @@ void CMain::update() {
 }
 
 void CMain::showMenu() {
+    alignSwitchBoxes();
     game->show(false);
     screenLevels->show(false);
     Defs::gui->hide();
@@ -124,6 +125,7 @@ void CMain::showMenu() {
 }
 
 void CMain::showLevelSelection() {
+    alignSwitchBoxes();
     menu->show(false);
     game->show(false);
     Defs::gameState = Defs::GS_SELECTLEVEL;
@@ -136,8 +138,11 @@ void CMain::loadMap(uint32_t level) {
     Defs::gameLevelCurrent = level;
     levelClear();
     mapManager->loadLevelInGame(level);
+    // The frame that shows the prepared level, before it is made ready, shows its background as well.
+    game->showLevelBackground(level);
     screenLevels->show(false);
     menu->show(false);
+    alignSwitchBoxes();
     Defs::gameState = Defs::GS_GAMEPREPARE;
     Defs::gui->show(Defs::GS_GAMEPREPARE);
 }
@@ -150,6 +155,15 @@ void CMain::levelClear() {
     }
     manager->removeAllJoint();
     manager->removeMarked();
+}
+
+void CMain::alignSwitchBoxes() {
+    const bool soundsOff = Defs::soundsVolume == 0;
+    const bool musicOff = Defs::musicVolume == 0;
+    for (CheckBox* box : {menu ? menu->btnSoundsVolume : nullptr, game ? game->btnGameSound : nullptr})
+        if (box) box->setCheckedQuietly(soundsOff);
+    for (CheckBox* box : {menu ? menu->btnMusicVolume : nullptr, game ? game->btnGameMusic : nullptr})
+        if (box) box->setCheckedQuietly(musicOff);
 }
 
 void CMain::pause(bool on, bool) {

@@ -50,6 +50,9 @@ public:
     void pause(bool on, bool second = false);
     void worldActive(bool on);
     void newGame(bool loadFirst = true);
+    // Brings the picture of every sound and music switch box into line with its switch. The menu's pair and the
+    // in-level bar's pair flip only on their own releases, so each screen that shows a pair calls this first.
+    void alignSwitchBoxes();
 
     // Facilities nothing in the game calls.
     void gameContinue();

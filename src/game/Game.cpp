@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -101,13 +102,13 @@ Game::Game() {
     checkDef.func = [] {
         if (Defs::soundEngine) Defs::soundEngine->soundsVolumeReverse();
     };
-    gui->addCheckBox(checkDef, {Defs::screenDiffX + 542.0, 435});
+    btnGameSound = gui->addCheckBox(checkDef, {Defs::screenDiffX + 542.0, 435});
     checkDef.spr = picture("gfx_btnGameMusic");
     checkDef.checked = Defs::musicVolume == 0;
     checkDef.func = [] {
         if (Defs::soundEngine) Defs::soundEngine->musicVolumeReverse();
     };
-    gui->addCheckBox(checkDef, {Defs::screenDiffX + 582.0, 435});
+    btnGameMusic = gui->addCheckBox(checkDef, {Defs::screenDiffX + 582.0, 435});
 
     // 6. The pause text, centred on the screen, hidden.
     pauseText = std::make_shared<host::TextField>();
@@ -132,10 +133,15 @@ Game::Game() {
     // 8. The finish timer.
     levelProgressCounter = std::make_unique<LevelProgressCounter>(Defs::GUI.get());
 
-    // 9. Best scores of the run.
+    // 9. Best scores. Each open level's table entry starts at its stored best score, so that a replay in a later
+    // run never passes a lower score for the best; the older seed key, which the game never writes, still counts
+    // when it holds more.
     levelScores.assign(kLevelActiveMax + 1, 0);
     for (uint32_t n = 1; n <= Defs::gameLevelActive && n <= kLevelActiveMax; ++n) {
-        levelScores[n] = numbers::wholeFromValue(Config::getConfig("LevelScores" + std::to_string(n), std::string("0")));
+        const int32_t seed =
+            numbers::wholeFromValue(Config::getConfig(Config::levelKey(ConfigKeys::LevelScores, n), std::string("0")));
+        const int64_t stored = Config::getInt(Config::levelKey(ConfigKeys::levelScore, n), int64_t{0});
+        levelScores[n] = std::max<int32_t>(seed, static_cast<int32_t>(std::clamp<int64_t>(stored, 0, 999)));
     }
     (void)Config::getConfig("GameScore", std::string("0"));
 
@@ -212,10 +218,8 @@ void Game::levelReady() {
     // 4. The level label on top of the GUI layer.
     Defs::GUI->addChild(textLevelCompliteNumber);
 
-    // 5. The level's background at the very bottom of the background layer.
-    if (backgroundSpr && backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
-    backgroundSpr = std::make_shared<host::Bitmap>(host::assets().bitmapData("gfx_background_" + std::to_string(level)));
-    Defs::BACKGROUND->addChildAt(backgroundSpr, 0);
+    // 5. The level's background at the very bottom of the background layer (already there since the load).
+    showLevelBackground(level);
 
     // 6.-11.
     drawDarkBackground(false);
@@ -233,6 +237,19 @@ void Game::levelReady() {
     show(true);
     Defs::gameState = level <= Defs::gameLevelCount ? Defs::GS_GAME : Defs::GS_GAMEFINISH;
     Defs::gui->show(Defs::gameState);
+}
+
+void Game::showLevelBackground(uint32_t level) {
+    if (!backgroundSpr || backgroundLevel != level) {
+        if (backgroundSpr && backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
+        backgroundSpr =
+            std::make_shared<host::Bitmap>(host::assets().bitmapData("gfx_background_" + std::to_string(level)));
+        backgroundLevel = level;
+    }
+    if (backgroundSpr->parent() != Defs::BACKGROUND.get() || Defs::BACKGROUND->getChildIndex(backgroundSpr.get()) != 0) {
+        if (backgroundSpr->parent()) backgroundSpr->parent()->removeChild(backgroundSpr.get());
+        Defs::BACKGROUND->addChildAt(backgroundSpr, 0);
+    }
 }
 
 void Game::levelStart() {
@@ -345,23 +362,29 @@ void Game::levelFinish() {
     levelProgressCounter->resetTimer();
     Defs::soundEngine->playSound(sndLevelEnd, 0, 1);
 
-    // Score and the run's best.
+    // Score and the best: the mark shows only when the score beats the best kept so far.
     const int32_t score = levelFinishInfo->calcLevelScore();
     int32_t best = score;
+    bool newBest = true;
     if (level < levelScores.size()) {
-        if (levelScores[level] == 0 || levelScores[level] < score) {
+        newBest = levelScores[level] == 0 || levelScores[level] < score;
+        if (newBest) {
             levelScores[level] = score;
             if (score != 0) levelFinishInfo->showImprovedScoreMark();
         }
         best = levelScores[level];
     }
 
-    // Stars: both bounds inclusive.
+    // Stars: both bounds inclusive. The dialog shows this finish's stars.
     const double t = levelFinishInfo->levelTime;
     const int32_t stars = t <= scoreLevelGold ? 3 : (t <= scoreLevelSilver ? 2 : 1);
     levelFinishInfo->showStar(stars);
 
-    Defs::main->screenLevels->saveLevelInfo(level, best, levelFinishInfo->getLevelTime(), stars);
+    // The stored result never gets worse: the time stays the one of the best score, the stars never drop.
+    ScreenLevels& screenLevels = *Defs::main->screenLevels;
+    int32_t time = levelFinishInfo->getLevelTime();
+    if (!newBest) time = static_cast<int32_t>(Config::getInt(Config::levelKey(ConfigKeys::levelTime, level), int64_t{time}));
+    screenLevels.saveLevelInfo(level, best, time, std::max(stars, screenLevels.getStar(level)));
 
     // Unlocking.
     if (Defs::gameLevelActive < level + 1) Defs::gameLevelActive = level + 1;
@@ -471,6 +494,7 @@ void Game::continuePlay() {
         drawDarkBackground(true);
         levelFinishInfo->show(true);
     }
+    Defs::main->alignSwitchBoxes();
     Defs::gui->show(Defs::gameState);
 }
 

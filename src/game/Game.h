@@ -22,6 +22,7 @@ class LevelFinishInfo;
 class ActorFinish;
 class RainbowSparks;
 class Panel;
+class CheckBox;
 
 class Game {
 public:
@@ -33,7 +34,7 @@ public:
 
     bool isShow = false;
     std::shared_ptr<host::TextField> pauseText;
-    // Best score of each level in this run, indexed by level number (entry 0 unused).
+    // Best score of each level, started from the stored best at start-up, indexed by level number (entry 0 unused).
     std::vector<int32_t> levelScores;
     std::unique_ptr<LevelProgressCounter> levelProgressCounter;
     bool isAllShadow = false;
@@ -45,6 +46,7 @@ public:
     bool continueIsGamePlay = false;
     std::shared_ptr<host::Sound> sndLevelEnd;
     std::shared_ptr<host::DisplayObject> backgroundSpr;
+    uint32_t backgroundLevel = 0;  // the level whose picture backgroundSpr holds
     int32_t isFinishCollide = 0;
     ActorFinish* actorFinish = nullptr;  // owned by the actor registry
     std::array<std::shared_ptr<host::DisplayObject>, 3> starArr;
@@ -59,6 +61,9 @@ public:
     std::shared_ptr<host::Sound> sndLevelFinish;
     Panel* panelFinishAnimation = nullptr;
     Panel* panelGame = nullptr;
+    // The in-level bar's effect and music switch boxes (owned by the widget registry).
+    CheckBox* btnGameSound = nullptr;
+    CheckBox* btnGameMusic = nullptr;
 
     void levelReady();
     void levelStart();
@@ -75,10 +80,17 @@ public:
     void show(bool on = true);
     void newGame(bool loadFirst = true);
 
+    // Loads the highest unlocked level in the game-finish state: the closing scene once the last level is won
+    // (the level selection's closing-scene button).
+    void gameFinish();
+
     // Facilities nothing in the game calls.
     void continuePlay();
-    void gameFinish();
     void restart();
+
+    // Puts level n's background picture at the very bottom of the background layer, making it on the first call
+    // for that level. The load calls it, so that the frame before the level is made ready has its background too.
+    void showLevelBackground(uint32_t level);
 
     // Level label of level n: world, "-", place (16 -> "2-1", 31 -> "3-1").
     static std::string levelLabel(uint32_t level);

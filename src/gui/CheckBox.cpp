@@ -48,6 +48,11 @@ void CheckBox::setChecked(bool on) {
     playClick();
 }
 
+void CheckBox::setCheckedQuietly(bool on) {
+    checked = on;
+    showFrame();
+}
+
 void CheckBox::show(bool on) {
     if (visible == on) return;
     visible = on;

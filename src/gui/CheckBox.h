@@ -24,6 +24,8 @@ public:
     void show(bool on) override;
     // Sets the state and its frame and plays the click sound; the callback is not called.
     void setChecked(bool on);
+    // Sets the state and its frame only: no sound, no callback.
+    void setCheckedQuietly(bool on);
 
 private:
     void showFrame();

@@ -13,6 +13,9 @@
 #include <system_error>
 
 #include "../support/GameStart.h"
+#include "game/screens/LevelIcon.h"
+#include "game/screens/ScreenLevels.h"
+#include "host/display.h"
 
 namespace e2e {
 
@@ -92,5 +95,17 @@ public:
 };
 
 using testsupport::storedInt;
+
+// Level n's icon on the level selection, the number of its star pictures on screen, and whether its lock shows.
+inline const LevelIcon& icon(uint32_t level) { return *Defs::screenLevels->sprites.at(level - 1); }
+inline int starsShown(uint32_t level) {
+    int n = 0;
+    for (const auto& star : icon(level).spr)
+        if (star && star->parent() == Defs::GUI.get()) ++n;
+    return n;
+}
+inline bool lockShown(uint32_t level) {
+    return icon(level).lockPicture() && icon(level).lockPicture()->parent() != nullptr;
+}
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include "GameRun.h"
 #include "engine/Actor.h"
 #include "engine/CActorManager.h"
+#include "engine/CInputMouse.h"
 #include "engine/Defs.h"
 #include "engine/physics/PhysVals.h"
 #include "game/CMain.h"
@@ -23,6 +24,7 @@
 #include "gui/Button.h"
 #include "host/display.h"
 #include "host/input.h"
+#include "host/render.h"
 
 namespace {
 
@@ -33,15 +35,9 @@ namespace at = e2e::at;
 // the ball stands at x 326.67, so a point a little above the top is inside the ball at every size.
 constexpr double kBallTapX = 327, kBallTapY = 262;
 
-const LevelIcon& icon(uint32_t level) { return *Defs::screenLevels->sprites.at(level - 1); }
-
-// Number of an icon's star pictures that are on screen.
-int starsShown(uint32_t level) {
-    int n = 0;
-    for (const auto& star : icon(level).spr)
-        if (star && star->parent() == Defs::GUI.get()) ++n;
-    return n;
-}
+using e2e::icon;
+using e2e::lockShown;
+using e2e::starsShown;
 
 // Width of level 1's ball, 0 when there is none.
 double ballSize() {
@@ -50,7 +46,6 @@ double ballSize() {
     return 0;
 }
 
-bool lockShown(uint32_t level) { return icon(level).lockPicture() && icon(level).lockPicture()->parent() != nullptr; }
 
 // From the main menu to level 1 in play, by taps only.
 void enterLevelOne(GameRun& run) {
@@ -247,6 +242,69 @@ TEST_P(PauseKey, StopsTheLevelAndResumesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PAndPauseBreak, PauseKey, ::testing::Values(host::keys::P, host::keys::Pause));
+
+// Pixels of the frame on screen that nothing covers: drawn over a clear colour no picture of the game uses.
+int uncoveredPixels(GameRun& run) {
+    constexpr uint32_t kClear = 0xFFFF00FF;
+    host::Stage& stage = run.app->stage();
+    auto renderer = host::Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
+    renderer->renderStage(stage, kClear);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!renderer->readPixels(pixels, w, h)) return -1;
+    int n = 0;
+    for (uint32_t p : pixels)
+        if (p == kClear) ++n;
+    return n;
+}
+
+// Every frame on the way into a level and through its start shows a background: the frame that shows the loaded
+// level before it is made ready has the level's background already, from an icon as after a restart.
+TEST(RoadOfOneLevel, NoFrameOnTheWayIntoALevelLacksABackground) {
+    e2e::SettingsFolder folder;
+    GameRun run(folder.path(), 4);
+    run.tick();
+    EXPECT_EQ(uncoveredPixels(run), 0) << "menu";
+    run.tap(at::playX, at::playY);
+    EXPECT_EQ(uncoveredPixels(run), 0) << "level selection";
+    run.tap(at::iconX(1), at::iconY(1));
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    EXPECT_EQ(uncoveredPixels(run), 0) << "the loaded level before it is made ready";
+    run.tick();
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAME);
+    EXPECT_EQ(uncoveredPixels(run), 0) << "the first frame of play";
+    run.tap(at::barRestartX, at::barRestartY);
+    EXPECT_EQ(uncoveredPixels(run), 0) << "restart";
+    run.tap(at::barLevelsX, at::barLevelsY);
+    run.tap(at::iconX(1), at::iconY(1));
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+    EXPECT_EQ(uncoveredPixels(run), 0) << "the same level again from the level selection";
+    run.tick();
+    EXPECT_EQ(uncoveredPixels(run), 0) << "its first frame of play";
+}
+
+// A start that ends with the pointer held leaves nothing held for the next start, whose first tap, on the ball of
+// a level loaded without a tap, grows it.
+TEST(RoadOfOneLevel, APointerHeldWhenAStartEndsDoesNotEatTheNextStartsFirstTap) {
+    e2e::SettingsFolder folder;
+    {
+        GameRun run(folder.path(), 7);
+        run.tick();
+        run.app->pointerMove(200, 200);
+        run.app->pointerDown();
+        run.tick();
+        ASSERT_TRUE(CInputMouse::left);
+    }
+    GameRun run(folder.path(), 8);
+    run.tick();
+    Defs::main->loadMap(1);
+    run.tick(31);
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAME);
+    const double size = ballSize();
+    ASSERT_GT(size, 0);
+    run.tap(kBallTapX, kBallTapY);
+    EXPECT_GT(ballSize(), size);
+}
 
 TEST(PauseKeyOutsidePlay, DoesNothingOnTheMenuAndTheLevelSelection) {
     e2e::SettingsFolder folder;

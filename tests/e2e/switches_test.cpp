@@ -1,5 +1,6 @@
 // The effects and music switches, through both pairs of boxes: the main menu's (menu and level selection) and
-// the in-level bar's. A tap flips the one global switch and stores it; only the tapped box changes its picture.
+// the in-level bar's. A tap flips the one global switch and stores it; the other pair's box shows the switch as
+// it is when its screen comes up.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_P(Switches, ATapFlipsTheSwitchStoresItAndFlipsOnlyItsOwnBox) {
     EXPECT_EQ(e2e::storedInt(key(c.which)), 0);
     EXPECT_TRUE(box->checked);
     EXPECT_EQ(box->spr->currentFrame(), 2);
-    EXPECT_FALSE(other->checked) << "the other pair's box keeps its own picture";
+    EXPECT_FALSE(other->checked) << "the other pair's box, hidden, changes when its screen comes up";
 
     run.tap(c.x, c.y);
     EXPECT_EQ(value(c.which), 1);
@@ -112,5 +113,78 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BarSounds", Where::Level, Switch::Sounds, at::barSoundX, at::barSoundY, at::menuSoundX, at::menuSoundY},
         Case{"BarMusic", Where::Level, Switch::Music, at::barMusicX, at::barMusicY, at::menuMusicX, at::menuMusicY}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A switch flipped on one screen shows in the other pair's box when that pair's screen comes up, and that box then
+// flips it back; the first box shows that in turn.
+struct RoundCase {
+    const char* name;
+    Where start;  // Menu or Level
+    Switch which;
+};
+
+struct BoxPoint {
+    double x, y;
+};
+BoxPoint boxPoint(bool bar, Switch which) {
+    if (bar) return which == Switch::Sounds ? BoxPoint{at::barSoundX, at::barSoundY} : BoxPoint{at::barMusicX, at::barMusicY};
+    return which == Switch::Sounds ? BoxPoint{at::menuSoundX, at::menuSoundY} : BoxPoint{at::menuMusicX, at::menuMusicY};
+}
+
+// From the level to the level selection (the menu's pair), or from the menu or the level selection into level 1.
+void toOtherPair(GameRun& run, bool inLevel) {
+    if (inLevel) {
+        run.tap(at::barLevelsX, at::barLevelsY);
+        ASSERT_EQ(Defs::gameState, Defs::GS_SELECTLEVEL);
+        return;
+    }
+    if (Defs::gameState == Defs::GS_MENU) run.tap(at::playX, at::playY);
+    ASSERT_EQ(Defs::gameState, Defs::GS_SELECTLEVEL);
+    run.tap(at::iconX(1), at::iconY(1));
+    ASSERT_EQ(Defs::gameState, Defs::GS_GAMEPREPARE);
+}
+
+void expectBox(CheckBox* box, bool checked) {
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->visible);
+    EXPECT_EQ(box->checked, checked);
+    EXPECT_EQ(box->spr->currentFrame(), checked ? 2 : 1);
+}
+
+class SwitchesInLine : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(SwitchesInLine, TheOtherPairShowsTheSwitchWhenItsScreenComesUp) {
+    const RoundCase& c = GetParam();
+    e2e::SettingsFolder folder;
+    GameRun run(folder.path(), 13);
+    goTo(run, c.start);
+    if (HasFatalFailure()) return;
+    bool inLevel = c.start == Where::Level;
+    const BoxPoint own = boxPoint(inLevel, c.which);
+    const BoxPoint other = boxPoint(!inLevel, c.which);
+
+    run.tap(own.x, own.y);
+    ASSERT_EQ(value(c.which), 0);
+
+    toOtherPair(run, inLevel);
+    if (HasFatalFailure()) return;
+    inLevel = !inLevel;
+    // Already in the frame the screen comes up (a level's prepare frame included).
+    expectBox(boxAt(other.x, other.y), true);
+    run.tap(other.x, other.y);
+    EXPECT_EQ(value(c.which), 1);
+    EXPECT_EQ(e2e::storedInt(key(c.which)), 1);
+    expectBox(boxAt(other.x, other.y), false);
+
+    toOtherPair(run, inLevel);
+    if (HasFatalFailure()) return;
+    expectBox(boxAt(own.x, own.y), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SwitchesInLine,
+                         ::testing::Values(RoundCase{"MenuSounds", Where::Menu, Switch::Sounds},
+                                           RoundCase{"MenuMusic", Where::Menu, Switch::Music},
+                                           RoundCase{"BarSounds", Where::Level, Switch::Sounds},
+                                           RoundCase{"BarMusic", Where::Level, Switch::Music}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

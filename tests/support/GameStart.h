@@ -30,6 +30,9 @@ inline void resetRegistry() {
     Defs::screenYPanel = false;
     Defs::achievementLevel20 = false;
     PhysVals::worldActive = false;
+    // A test that ends with the pointer held must not leave it held for the next one, whose first press
+    // would then not count as a press.
+    CInputMouse::left = false;
     CInputMouse::clear();
     CInputKeyboard::clear();
 }

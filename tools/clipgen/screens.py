@@ -148,6 +148,12 @@ def level_tile(x, y, n, world):
     s += rect(x - 24, y - 23, 48, 46, 11, fill=f'url(#{gid})', stroke=edge, stroke_width=2.5)
     s += rect(x - 18, y - 19, 36, 8, 4, fill='#ffffff', opacity=0.3)
     s += rect(x - 21, y + 8, 42, 12, 6, fill='#000000', opacity=0.12)  # bed for the stars
+    # The three star places, where the icon puts its stars (x - 12, x + 1, x + 14 at y + 15), so that a tile with
+    # one or two stars shows the ones missing.
+    place = '#b8741c' if world == 1 else '#2c1d66'
+    for k in range(3):
+        s += poly(star_points(x - 12 + 13 * k, y + 15, 6, 3), fill=place, opacity=0.75, stroke=OUT,
+                  stroke_width=1.1, stroke_opacity=0.45, stroke_linejoin='round')
     s += lettering(str(n), x, y - 5, 15, fill='#ffffff', weight=2.3, border=1.3)
     return s
 
@@ -211,6 +217,8 @@ def finish_animation():
     for _ in range(70):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         if 40 < x < 600 and 90 < y < 400:
+            continue
+        if y > 385 and (x < 135 or x > 462):  # the in-level bar's buttons stay clear
             continue
         c = rnd.choice(['#ff3b30', '#ffd60a', '#34c759', '#32ade6', '#af52de', '#ff9500'])
         if rnd.random() < 0.35:

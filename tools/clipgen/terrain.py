@@ -103,17 +103,24 @@ def primitive(shape, material):
 
 BANDS = ['#ff3b30', '#ff9500', '#ffd60a', '#34c759', '#32ade6', '#af52de']
 
+# The filled part of the finish band glows: the same hues, lit up (each at least as light and as saturated as its
+# band), at full opacity, in a warm halo.
+BANDS_LIT = ['#ff5a3c', '#ffb52e', '#fff23d', '#52f07a', '#4dd2ff', '#cf70ff']
+
 def rainbow(bright):
-    s = ''
+    s = defs = ''
     if bright:
-        s += rect(-320, -8, 640, 16, 8, fill='#ffffff', opacity=0.35)
-        cols = ['#ff8a80', '#ffc46b', '#fff176', '#8ff0a4', '#8fdcff', '#e0a8ff']
+        defs = lin('halo', [(0, '#fff07a', 0.15), (0.2, '#fff07a', 0.95), (0.8, '#fff07a', 0.95), (1, '#fff07a', 0.15)])
+        s += rect(-320, -8, 640, 16, 0, fill='url(#halo)')
+        cols = BANDS_LIT
     else:
         cols = BANDS
     for i, c in enumerate(cols):
         s += rect(-320, -6 + 2 * i, 640, 2.1, fill=c, opacity=1 if bright else 0.85)
-    s += rect(-320, -6, 640, 1, fill='#ffffff', opacity=0.6 if bright else 0.3)
-    return svg((-320, -8, 640, 16), s)
+    s += rect(-320, -6, 640, 1, fill='#ffffff', opacity=0.55 if bright else 0.3)
+    if bright:
+        s += rect(-320, -0.5, 640, 1, fill='#ffffff', opacity=0.35)  # a lit core
+    return svg((-320, -8, 640, 16), s, defs)
 
 def splash(frame, n):
     t = (frame + 1) / n

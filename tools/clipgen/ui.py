@@ -75,12 +75,19 @@ def glow(color):
     return svg((-34, -34, 68, 68), circle(0, 0, 34, fill='url(#gl)'), defs)
 
 def lock():
-    s = path('M-7 -2 L-7 -7 A7 7 0 0 1 7 -7 L7 -2', fill='none', stroke=OUT, stroke_width=6.5)
-    s += path('M-7 -2 L-7 -7 A7 7 0 0 1 7 -7 L7 -2', fill='none', stroke='#c9ccd6', stroke_width=3.5)
-    defs = lin('lk', [(0, '#ffd75e'), (1, '#e39a12')])
-    s += rect(-11, -3, 22, 17, 4, fill='url(#lk)', stroke=OUT, stroke_width=2.5)
-    s += circle(0, 4, 2.6, fill=OUT) + path('M0 4 L0 9', stroke=OUT, stroke_width=2.4, stroke_linecap='round')
-    return svg((-14, -18, 28, 34), s, defs)
+    """A locked tile: a slate shutter over the tile's face (it hides the level's number and star places) with a
+    padlock on it. Centred on the tile's centre; the tile's face is 48 x 46."""
+    defs = lin('sh', [(0, '#a9b3c6'), (1, '#6c768c')]) + lin('lk', [(0, '#ffd75e'), (1, '#e39a12')])
+    s = rect(-21, -20, 42, 40, 9, fill='url(#sh)', stroke=OUT, stroke_width=2.5)
+    s += rect(-16, -17, 32, 6, 3, fill='#ffffff', opacity=0.25)
+    for y in (-6, 5, 16):  # the shutter's slats
+        s += path(f'M-18 {y} L18 {y}', stroke=OUT, stroke_width=1.2, opacity=0.3)
+    shackle = 'M-6 0 L-6 -5.5 A6 6 0 0 1 6 -5.5 L6 0'
+    s += path(shackle, fill='none', stroke=OUT, stroke_width=6)
+    s += path(shackle, fill='none', stroke='#d9dce6', stroke_width=3)
+    s += rect(-10, -1, 20, 15, 4, fill='url(#lk)', stroke=OUT, stroke_width=2.2)
+    s += circle(0, 5, 2.4, fill=OUT) + path('M0 5 L0 9.5', stroke=OUT, stroke_width=2.2, stroke_linecap='round')
+    return svg((-23, -22, 46, 44), s, defs)
 
 def dialog():
     defs = lin('d', [(0, '#fff7e0'), (1, '#f5d99a')]) + lin('rb', [(0, '#ff8a5b'), (1, '#e0492a')])
@@ -117,6 +124,26 @@ def next_button():
     s += rect(-44, -18, 88, 12, 6, fill='#ffffff', opacity=0.3)
     s += icon_fill('M-16 -11 L2 0 L-16 11 Z') + icon_fill('M2 -11 L20 0 L2 11 Z')
     return svg((-58, -24, 116, 50), s, defs)
+
+def finale_button():
+    """The level selection's way to the closing scene once the last level is won: a golden plate with a cup."""
+    defs = lin('fb', [(0, '#ffe680'), (1, '#f09a0f')]) + lin('cup', [(0, '#fff7c2'), (1, '#ffd23a')])
+    s = rect(-66, -18, 132, 40, 20, fill='#000000', opacity=0.25)
+    s += rect(-66, -20, 132, 40, 20, fill='url(#fb)', stroke=OUT, stroke_width=3)
+    s += rect(-54, -16, 108, 11, 5.5, fill='#ffffff', opacity=0.3)
+    # the cup: bowl, handles, stem and foot, a star on the bowl
+    cup = path('M-13 -5 Q-19 -5 -18 1 Q-17 6 -10 5 M13 -5 Q19 -5 18 1 Q17 6 10 5', fill='none', stroke=OUT,
+               stroke_width=4.6, stroke_linecap='round')
+    cup += path('M-13 -5 Q-19 -5 -18 1 Q-17 6 -10 5 M13 -5 Q19 -5 18 1 Q17 6 10 5', fill='none', stroke='#ffd23a',
+                stroke_width=2, stroke_linecap='round')
+    cup += path('M-12 -11 L12 -11 L11 -1 Q9 8 0 9 Q-9 8 -11 -1 Z', fill='url(#cup)', stroke=OUT, stroke_width=2.2,
+                stroke_linejoin='round')
+    cup += rect(-2.5, 8, 5, 4, 0, fill='#e0a020', stroke=OUT, stroke_width=1.8)
+    cup += rect(-8, 11.5, 16, 4.5, 2, fill='#e0a020', stroke=OUT, stroke_width=2)
+    cup += star(0, -2, 5.5, fill='#ff9f1a', sw=1.4, shine=False)
+    s += group(cup, 'translate(-43 -2) scale(0.9)')
+    s += lettering('THE END', 14, 0, 13, fill='#ffffff', weight=2.3, border=1.3)
+    return svg((-68, -22, 136, 46), s, defs)
 
 def play_button():
     defs = lin('pb', [(0, '#9cf07a'), (1, '#25a02a')])
@@ -155,13 +182,17 @@ def build(root):
         # frame 1: unchecked, the switch is on; frame 2: checked, the switch is off (crossed out)
         write(root, f'{name}/01.svg', round_button(icon, view, cy, *blue))
         write(root, f'{name}/02.svg', round_button(icon, view, cy, '#c7d3dc', '#7c8c99', off=True))
-    write(root, 'gfx_btnCredits/01.svg', round_button('credits', MENU_VIEW, 0, *blue))
-    write(root, 'gfx_btnCredits/02.svg', round_button('credits', MENU_VIEW, 0, '#ffd65c', '#f0900f'))
+    # The credits box flips on each of its releases, whether the credits are open or closed, so both frames show
+    # the one control that opens the credits (closed, they are reopened by it; open, the panel's own button closes
+    # them): a frame that looked like a state would tell the player something untrue half of the time.
+    for frame in ('01', '02'):
+        write(root, f'gfx_btnCredits/{frame}.svg', round_button('credits', MENU_VIEW, 0, *blue))
     write(root, 'gfx_btnClose.svg', round_button('close', MENU_VIEW, 0, '#ff8a7a', '#d8322a'))
     write(root, 'gfx_btnLevelScreenBack.svg', round_button('back', MENU_VIEW, 0, *yellow))
     write(root, 'gfx_btnFacebook.svg', round_button('people', MENU_VIEW, 0, '#7d9cf0', '#3554b8'))
     write(root, 'gfx_btnTwitter.svg', round_button('bubble', MENU_VIEW, 0, '#8fe0ff', '#1f9be0'))
     write(root, 'gfx_btnMenuPlay.svg', play_button())
+    write(root, 'gfx_btnGameFinish.svg', finale_button())
     write(root, 'gfx_levelFinishBtnNextLevel.svg', next_button())
     write(root, 'brindlewake_logo.svg', logo())
     write(root, 'gfx_menuPanel.svg', bar_panel())

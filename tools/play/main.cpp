@@ -94,10 +94,15 @@ std::string actorsJson() {
             angle = a->body->GetAngle();
             bodyKind = a->body->GetType() == b2_staticBody ? "static" : "dynamic";
             asleep = !a->body->IsAwake();
-        } else if (a->initParams) {
-            x = a->initParams->location.x;
-            y = a->initParams->location.y;
-            angle = a->initParams->angle;
+        } else if (a->costume) {
+            // Without a body (a dying object flying off) the actor is where its picture is now.
+            x = a->costume->x;
+            y = a->costume->y;
+            angle = a->costume->rotation * Defs::deg2rad;
+        } else if (a->currentParams) {
+            x = a->currentParams->location.x;
+            y = a->currentParams->location.y;
+            angle = a->currentParams->angle;
         }
         out << "{\"id\":" << a->id << ",\"class\":\"" << className(a) << "\",\"figure\":" << a->typeFigure
             << ",\"x\":" << num3(x) << ",\"y\":" << num3(y) << ",\"w\":" << num3(w) << ",\"h\":" << num3(h)

@@ -5,6 +5,7 @@
 #include "engine/Config.h"
 #include "engine/Defs.h"
 #include "game/CMain.h"
+#include "game/Game.h"
 #include "gui/GUIInterface.h"
 #include "host/assets.h"
 
@@ -34,6 +35,14 @@ ScreenLevels::ScreenLevels() {
     buttonDef.shake = false;
     buttonDef.func = [] { Defs::main->showMenu(); };
     btnBack = Defs::gui->addButton(buttonDef, {80, Defs::scrHeight - 26});
+
+    // The way to the closing scene, shown by show() only once the last level is won.
+    buttonDef.spr = library.picture("gfx_btnGameFinish");
+    buttonDef.group = Defs::GS_NONE;
+    buttonDef.func = [] {
+        if (Defs::game) Defs::game->gameFinish();
+    };
+    btnGameFinish = Defs::gui->addButton(buttonDef, {Defs::scrHalfWidth, Defs::scrHeight - 26});
 }
 
 ScreenLevels::~ScreenLevels() {
@@ -111,6 +120,7 @@ void ScreenLevels::show(bool on) {
     if (visible == on) return;
     setGlow();
     for (auto& icon : sprites) icon->show(on);
+    if (btnGameFinish) btnGameFinish->show(on && Defs::gameLevelActive > ICON_COUNT);
     visible = on;
 }
 

@@ -13,8 +13,9 @@ class Sound;
 class Button;
 class Panel;
 
-// The level selection: thirty icons in two blocks of three columns and five rows, and a back button. It also keeps
-// each level's stored result ("levelScore", "levelTime" and "levelStars" followed by the level number).
+// The level selection: thirty icons in two blocks of three columns and five rows, a back button and, once the last
+// level is won, the button to the closing scene. It also keeps each level's stored result ("levelScore",
+// "levelTime" and "levelStars" followed by the level number).
 class ScreenLevels {
 public:
     // Levels above this one (the closing scene) have no icon and no stored result here.
@@ -46,6 +47,8 @@ public:
 
     Panel* background = nullptr;
     Button* btnBack = nullptr;
+    // Leads to the closing scene (Game::gameFinish); it shows with the icons once the last level is won.
+    Button* btnGameFinish = nullptr;
 
 private:
     std::uint32_t lastOpenIconLevel() const;

@@ -339,30 +339,35 @@ TEST_F(FlowTest, GameFinishLoadsTheClosingSceneAfterTheLastLevel) {
     EXPECT_EQ(stored("levelScore31").index(), host::Value{}.index());
 }
 
-// The best score of a run and the results of the latest finish, over three finishes of one level.
-TEST_F(FlowTest, BestScoreKeepsTheRunsBestAndStoresTheLatestTimeAndStars) {
+// The stored result over several finishes of one level: the best score with its time and the most stars stay
+// until a better score replaces them, and the mark shows only for a score that beats the best.
+TEST_F(FlowTest, StoredResultKeepsTheBestFinishUntilAScoreBeatsIt) {
     struct Case {
         double timeBeforeContact;  // level time set just before the 75 frames on the line
         int score;
+        int dialogStars;  // the stars of this finish
         int storedScore;
         int storedTime;
-        int stars;
+        int storedStars;
         bool improvedMark;
     };
     start({{"LevelActive", int64_t{5}}});
     tick();
-    for (const Case c : {Case{0, 997, 997, 2, 3, true}, Case{100, 897, 997, 102, 1, false},
-                         Case{998, 0, 997, 1000, 1, false}}) {
+    for (const Case c : {Case{100, 897, 1, 897, 102, 1, true}, Case{0, 997, 3, 997, 2, 3, true},
+                         Case{10, 987, 2, 997, 2, 3, false}, Case{0, 997, 3, 997, 2, 3, false},
+                         Case{998, 0, 1, 997, 2, 3, false}}) {
         SCOPED_TRACE(c.timeBeforeContact);
         loadAndStart(2);
         game().levelFinishInfo->levelTime = c.timeBeforeContact;
         finishOnBall();
         ASSERT_EQ(playUntilWon(100), 75);
         EXPECT_EQ(game().levelFinishInfo->valueTotalScore, c.score);
+        EXPECT_EQ(game().levelFinishInfo->getStarCount(), c.dialogStars);
         EXPECT_EQ(game().levelScores[2], c.storedScore);
         EXPECT_EQ(storedInt("levelScore2"), c.storedScore);
         EXPECT_EQ(storedInt("levelTime2"), c.storedTime);
-        EXPECT_EQ(storedInt("levelStars2"), c.stars);
+        EXPECT_EQ(storedInt("levelStars2"), c.storedStars);
+        EXPECT_EQ(Defs::screenLevels->getStar(2), c.storedStars);
         EXPECT_EQ(game().levelFinishInfo->isBadgeAnimating(), c.improvedMark);
         // A level below the highest unlocked one leaves it where it was.
         EXPECT_EQ(storedInt("LevelActive"), 5);
@@ -370,6 +375,23 @@ TEST_F(FlowTest, BestScoreKeepsTheRunsBestAndStoresTheLatestTimeAndStars) {
         for (int f = 0; f < 900 && game().levelFinishInfo->isBadgeAnimating(); ++f) tick();
         ASSERT_FALSE(game().levelFinishInfo->isBadgeAnimating());
     }
+}
+
+// The best kept from an earlier run seeds the level's entry: the stored best score, or the older seed key when it
+// holds more.
+TEST_F(FlowTest, BestScoresStartFromTheStoredBest) {
+    start({{"LevelActive", int64_t{4}},
+           {"levelScore1", int64_t{990}},
+           {"levelScore2", int64_t{950}},
+           {"LevelScores2", std::string("960")},
+           {"LevelScores3", std::string("900")},
+           {"levelScore4", int64_t{980}},
+           {"levelScore5", int64_t{970}}});
+    EXPECT_EQ(game().levelScores[1], 990);
+    EXPECT_EQ(game().levelScores[2], 960);
+    EXPECT_EQ(game().levelScores[3], 900);
+    EXPECT_EQ(game().levelScores[4], 980);
+    EXPECT_EQ(game().levelScores[5], 0) << "a locked level starts without a best";
 }
 
 // Leaving a level for the level selection keeps its state for the continue facility.

@@ -1,4 +1,4 @@
-// corvilane-play as a tool: level 1 won by growing the ball, the argument checks.
+// corvilane-play as a tool: level 1 won by growing the ball, the actors and joints reports, the argument checks.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -109,14 +109,20 @@ constexpr char kHingedDocument[] = R"(<map>
 <enableMotor>0</enableMotor><collideConnected>0</collideConnected><enableLimit>1</enableLimit></joint>
 </map>)";
 
-TEST(PlayHarnessTest, JointsReadBackWhatTheReaderBuilt) {
-    char dir[] = "/tmp/corvilane-joints-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string path = std::string(dir) + "/hinged.xml";
-    std::ofstream(path) << kHingedDocument;
-    PlayRun run = runPlay("--level 3 --joints --frames 1 --document " + path);
+// corvilane-play with these arguments on a level read from the given document text.
+PlayRun runPlayOnDocument(const char* document, const std::string& args) {
+    char dir[] = "/tmp/corvilane-document-XXXXXX";
+    if (!mkdtemp(dir)) return {};
+    const std::string path = std::string(dir) + "/level.xml";
+    std::ofstream(path) << document;
+    PlayRun run = runPlay(args + " --document " + path);
     std::remove(path.c_str());
     rmdir(dir);
+    return run;
+}
+
+TEST(PlayHarnessTest, JointsReadBackWhatTheReaderBuilt) {
+    PlayRun run = runPlayOnDocument(kHingedDocument, "--level 3 --joints --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto json = lines(run.out);
     ASSERT_EQ(json.size(), 2u) << run.out;
@@ -137,6 +143,40 @@ TEST(PlayHarnessTest, JointsReadBackWhatTheReaderBuilt) {
     EXPECT_EQ(locked["b"], 7);
     EXPECT_NEAR(locked["anchor"][0].get<double>(), 393.333, 1e-3);
     EXPECT_NEAR(locked["anchor"][1].get<double>(), 225, 1e-3);
+}
+
+// A ball dropped onto an eraser lying on the ground.
+constexpr char kEraserDocument[] = R"(<map>
+<FinishPos><location1X>0</location1X><location1Y>300</location1Y><type>0</type></FinishPos>
+<gameScore><scoreLevelGold>10</scoreLevelGold><scoreLevelSilver>20</scoreLevelSilver></gameScore>
+<body><type>101</type><id>1</id><locationX>240</locationX><locationY>0</locationY><sizeX>480</sizeX><sizeY>20</sizeY>
+<angle>0</angle><bodyFigureType>1</bodyFigureType><isStatic>0</isStatic></body>
+<body><type>104</type><id>2</id><locationX>240</locationX><locationY>25</locationY><sizeX>60</sizeX><sizeY>20</sizeY>
+<angle>0</angle><bodyFigureType>1</bodyFigureType><isStatic>0</isStatic></body>
+<body><type>4</type><id>3</id><locationX>240</locationX><locationY>120</locationY><sizeX>40</sizeX><sizeY>40</sizeY>
+<angle>0</angle><bodyFigureType>2</bodyFigureType><isStatic>0</isStatic></body>
+</map>)";
+
+// An object that has lost its body is reported where its picture is, not where the document put it.
+TEST(PlayHarnessTest, ActorsReportABodilessObjectWhereItIsNow) {
+    PlayRun run = runPlayOnDocument(kEraserDocument, "--level 3 --actors --frames 150");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto json = lines(run.out);
+    ASSERT_EQ(json.size(), 3u) << run.out;
+    auto ball = [](const nlohmann::json& report) {
+        for (const auto& a : report)
+            if (a["class"] == "ActorCircle") return a;
+        return nlohmann::json();
+    };
+    const auto loaded = ball(json[0]);
+    ASSERT_TRUE(loaded.is_object()) << json[0];
+    EXPECT_DOUBLE_EQ(loaded["y"].get<double>(), 265);
+    EXPECT_EQ(json[2]["deaths"], 1);
+    // Killed on the eraser, the ball's picture flew up and then fell off the bottom of the screen.
+    const auto dead = ball(json[1]);
+    ASSERT_TRUE(dead.is_object()) << json[1];
+    EXPECT_EQ(dead["body"], "none");
+    EXPECT_GT(dead["y"].get<double>(), 445) << dead;
 }
 
 TEST(PlayHarnessTest, BadArgumentsExitWithTwo) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ScreensFixture.h"
+#include "host/render.h"
 #include "host/stage.h"
 
 namespace screens_test {
@@ -53,6 +54,33 @@ TEST_F(LevelSelection, FirstRunOpensLevelOneAndLocksTheRest) {
     for (std::uint32_t level = 1; level <= 30; ++level) {
         EXPECT_EQ(icon(level).glowPicture()->parent(), nullptr);
         EXPECT_EQ(icon(level).lockPicture()->parent(), nullptr);
+    }
+}
+
+// The largest difference of one colour channel between the pictures on screen around two icons' centres.
+int largestDifferenceAround(host::Stage& stage, const LevelIcon& a, const LevelIcon& b) {
+    auto renderer = host::Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
+    renderer->renderStage(stage);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!renderer->readPixels(px, w, h)) return -1;
+    int largest = 0;
+    for (int dy = -25; dy <= 25; ++dy)
+        for (int dx = -25; dx <= 25; ++dx) {
+            const uint32_t p = px[(a.getStartPosY() + dy) * w + a.getStartPosX() + dx];
+            const uint32_t q = px[(b.getStartPosY() + dy) * w + b.getStartPosX() + dx];
+            for (int shift : {0, 8, 16}) largest = std::max(largest, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        }
+    return largest;
+}
+
+// A locked tile shows nothing of its level: two locked tiles of a row look alike, whatever their numbers.
+TEST_F(LevelSelection, ALockHidesItsTilesNumber) {
+    startGame();
+    enterLevelSelection();
+    for (auto [a, b] : {std::pair{5u, 6u}, std::pair{20u, 21u}}) {
+        ASSERT_TRUE(onLayer(icon(a).lockPicture()) && onLayer(icon(b).lockPicture()));
+        EXPECT_LE(largestDifferenceAround(app->stage(), icon(a), icon(b)), 8) << "levels " << a << " and " << b;
     }
 }
 

@@ -1,5 +1,6 @@
-// Renders the main menu, the level selection (fresh and after some wins) and the level-finish dialog into
-// PNG files for the documentation: corvilane-screens-shots <output folder>.
+// Renders the main menu, the level selection (on a first run, after some wins and after the last level), the
+// level-finish dialog and the closing scene, reached by a tap on the level selection, into PNG files for the
+// documentation: corvilane-screens-shots <output folder>.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -53,23 +54,38 @@ int main(int argc, char** argv) {
         ok &= save(run, out / "menu.png");
         Defs::main->showLevelSelection();
         run.app.tick(5);
-        ok &= save(run, out / "levels.png");
+        ok &= save(run, out / "levels-first-run.png");
     }
-    {
-        Run run(stores / "progress");
-        const int stars[] = {3, 3, 2, 3, 1, 2, 2, 3, 1, 3, 2, 2, 3, 1, 3, 2, 3};
-        const int won = static_cast<int>(sizeof stars / sizeof stars[0]);
+    const int stars[] = {3, 3, 2, 3, 1, 2, 2, 3, 1, 3, 2, 2, 3, 1, 3, 2, 3, 3, 1, 2, 3, 3, 2, 1, 3, 2, 3, 3, 2, 3};
+    auto storeWins = [&stars](int won) {
         Config::setConfig("LevelActive", int64_t{won + 1});
         for (int level = 1; level <= won; ++level) {
             Config::setConfig(Config::levelKey("levelStars", level), int64_t{stars[level - 1]});
             Config::setConfig(Config::levelKey("levelTime", level), int64_t{20 + level});
         }
+    };
+    {
+        Run run(stores / "progress");
+        storeWins(17);
         run.start();
         Defs::main->showLevelSelection();
         // The pointer over the next open level shows its glow.
         run.app.pointerMove(367 + 64 * 2, 149);
         run.app.tick(5);
-        ok &= save(run, out / "levels-progress.png");
+        ok &= save(run, out / "levels-stars.png");
+    }
+    {
+        Run run(stores / "all-won");
+        storeWins(30);
+        run.start();
+        Defs::main->showLevelSelection();
+        run.app.tick(5);
+        ok &= save(run, out / "levels-all-won.png");
+        // The closing scene, by a tap on the level selection's button to it.
+        run.app.tap(Defs::scrHalfWidth, Defs::scrHeight - 26);
+        run.app.tick(45);
+        ok &= Defs::gameState == Defs::GS_GAMEFINISH;
+        ok &= save(run, out / "closing-scene.png");
     }
     {
         Run run(stores / "finish");
