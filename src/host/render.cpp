@@ -307,6 +307,36 @@ void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mo
     }
 }
 
+// A premultiplied colour, tinted, over every pixel of rect (within the surface), blended as fillSpan blends.
+void fillUniform(uint32_t premulArgb, SDL_Color mod, SDL_Surface* dst, const SDL_Rect& rect) {
+    const Tint tint = Tint::of(mod);
+    uint32_t s = premulArgb;
+    {
+        const uint32_t r = (((s >> 16) & 0xFF) * tint.kr + 32768) >> 16;
+        const uint32_t g = (((s >> 8) & 0xFF) * tint.kg + 32768) >> 16;
+        const uint32_t b = ((s & 0xFF) * tint.kb + 32768) >> 16;
+        const uint32_t a = ((s >> 24) * tint.ka + 32768) >> 16;
+        s = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    const uint32_t sa = s >> 24, inv = 255 - sa;
+    if (sa == 0) return;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch) + rect.x;
+        if (sa == 255) {
+            std::fill(row, row + rect.w, s);
+            continue;
+        }
+        for (int k = 0; k < rect.w; ++k) {
+            const uint32_t d = row[k];
+            uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
+            uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            row[k] = s + (rb | (ag << 8));
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pixel effects
@@ -415,6 +445,63 @@ void applyGlow(const GlowFilter& f, Raster& r) {
 // ---------------------------------------------------------------- Renderer
 
 namespace {
+
+// The target pixels an affine map of a w x h texture may cover.
+SDL_Rect coveredBox(const Matrix& texToTarget, int w, int h) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Point c : {Point{0, 0}, Point{double(w), 0}, Point{double(w), double(h)}, Point{0, double(h)}}) {
+        const Point p = texToTarget.transformPoint(c);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    auto to = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const int x = to(std::floor(minX)), y = to(std::floor(minY));
+    return SDL_Rect{x, y, to(std::ceil(maxX)) - x, to(std::ceil(maxY)) - y};
+}
+
+// Premultiplied pixels at the target's resolution, over the target 1:1 (dst = src + dst * (1 - srcA)).
+void blitPremultiplied(const Renderer::Resampled& r, SDL_Surface* dst, const SDL_Rect& clip) {
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&r.box, &clip, &area)) return;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const uint32_t* src = r.px.data() + static_cast<size_t>(y - r.box.y) * r.box.w + (area.x - r.box.x);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch) + area.x;
+        for (int k = 0; k < area.w; ++k) {
+            const uint32_t s = src[k], sa = s >> 24;
+            if (sa == 0) continue;
+            if (sa == 255) {
+                out[k] = s;
+                continue;
+            }
+            const uint32_t d = out[k], inv = 255 - sa;
+            uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
+            uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            out[k] = s + (rb | (ag << 8));
+        }
+    }
+}
+
+// The texture as the filler draws it under texToTarget, into transparent pixels of its covered box.
+std::shared_ptr<Renderer::Resampled> resample(const AffineSource& src, const Matrix& texToTarget, const Matrix& m) {
+    auto r = std::make_shared<Renderer::Resampled>();
+    r->m = m;
+    r->box = coveredBox(texToTarget, src.w, src.h);
+    if (r->box.w <= 0 || r->box.h <= 0 || static_cast<long long>(r->box.w) * r->box.h > 16LL * 1024 * 1024) return nullptr;
+    r->px.assign(static_cast<size_t>(r->box.w) * r->box.h, 0);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(r->px.data(), r->box.w, r->box.h, 32, r->box.w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    Matrix shifted = texToTarget;
+    shifted.tx -= r->box.x;
+    shifted.ty -= r->box.y;
+    fillAffine(src, shifted, SDL_Color{255, 255, 255, 255}, s, SDL_Rect{0, 0, r->box.w, r->box.h});
+    SDL_FreeSurface(s);
+    return r;
+}
 
 bool sameMatrix(const Matrix& a, const Matrix& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
@@ -743,6 +830,9 @@ Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster
         e.mod = 0xFFFFFFFF;
     }
     e.opaque = std::all_of(r.px.begin(), r.px.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    e.resampled.reset();
+    e.stretchSeen = false;
+    e.uniform = !r.px.empty() && std::all_of(r.px.begin(), r.px.end(), [&](uint32_t p) { return p == r.px[0]; });
     if (software_) {
         premultiply(r.px, e.premul);
         coverageOf(e.premul, r.w, r.h, e.tiles, e.tilesW, e.tilesH);
@@ -779,6 +869,23 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     // On a software target a stretched copy goes to the filler below: the renderer's stretching blit picks
     // other texels when it is clipped, and redrawing part of a frame clips.
     const bool unstretched = std::abs(m.a / e.scale - 1) < 1e-9 && std::abs(m.d / e.scale - 1) < 1e-9;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && e.uniform && !e.premul.empty()) {
+        // one colour over an upright rectangle (a veil, a backdrop): blended straight into the target
+        if (SDL_Surface* target = softwareTarget()) {
+            SDL_Rect rect{static_cast<int>(std::lround(m.a * x0 + m.tx)), static_cast<int>(std::lround(m.d * y0 + m.ty)), 0, 0};
+            rect.w = static_cast<int>(std::lround(m.a * x1 + m.tx)) - rect.x;
+            rect.h = static_cast<int>(std::lround(m.d * y1 + m.ty)) - rect.y;
+            SDL_Rect clip{0, 0, target->w, target->h};
+            if (clip_.w > 0) SDL_IntersectRect(&clip, &clip_, &clip);
+            if (SDL_IntersectRect(&rect, &clip, &rect)) {
+                if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+                fillUniform(e.premul[0], col, target, rect);
+                if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            }
+            ++quads_;
+            return;
+        }
+    }
     if (kUseCopy && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!software_ || unstretched)) {
         // axis-aligned: the renderer's plain copy path (a fast blit on the software renderer)
         const SDL_FRect dst{static_cast<float>(m.a * x0 + m.tx), static_cast<float>(m.d * y0 + m.ty),
@@ -798,8 +905,26 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
         SDL_Rect clip{0, 0, target->w, target->h};
         if (clip_.w > 0) SDL_IntersectRect(&clip, &clip_, &clip);
-        fillAffine(AffineSource{e.premul.data(), e.w, e.h, e.smooth, e.tiles.data(), e.tilesW, e.tilesH}, texToTarget,
-                   col, target, clip);
+        const AffineSource source{e.premul.data(), e.w, e.h, e.smooth, e.tiles.data(), e.tilesW, e.tilesH};
+        const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        if (m.b == 0 && m.c == 0 && plain) {
+            // an upright stretched picture that stays where it is (a level's background) is stretched once
+            // into a picture of the target's pixels, which later frames copy; one that moves from frame to
+            // frame is drawn directly
+            const bool settled = !e.stretchSeen || sameMatrix(e.lastStretch, m);
+            e.stretchSeen = true;
+            e.lastStretch = m;
+            if (settled) {
+                if (!e.resampled || !sameMatrix(e.resampled->m, m)) e.resampled = resample(source, texToTarget, m);
+                if (e.resampled) {
+                    blitPremultiplied(*e.resampled, target, clip);
+                    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+                    ++quads_;
+                    return;
+                }
+            }
+        }
+        fillAffine(source, texToTarget, col, target, clip);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         ++quads_;
         return;

@@ -69,6 +69,14 @@ public:
     size_t cachedTextures() const { return cache_.size(); }
     int quadsLastFrame() const { return quads_; }
 
+    // A picture stretched once to the target's pixels (premultiplied, transparent where it does not reach),
+    // for a quad drawn at the same place frame after frame.
+    struct Resampled {
+        Matrix m;
+        SDL_Rect box;
+        std::vector<uint32_t> px;
+    };
+
 private:
     struct Key {
         uint64_t uid, variant;
@@ -85,6 +93,7 @@ private:
         double originX = 0, originY = 0, scale = 1;
         uint64_t lastUsed = 0;
         bool opaque = false;        // every pixel fully opaque: drawn without blending when not faded
+        bool uniform = false;       // every pixel the same
         uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation last set on the texture
         bool smooth = false;        // bilinear sampling when drawn scaled or turned
         // Software renderers: the pixels premultiplied, for drawing turned and skewed quads straight into the
@@ -93,6 +102,10 @@ private:
         // and which tiles of them show (the affine filler skips the others)
         std::vector<uint8_t> tiles;
         int tilesW = 0, tilesH = 0;
+        // upright stretched quads: the last place drawn, and the picture stretched there once it stays
+        Matrix lastStretch;
+        bool stretchSeen = false;
+        std::shared_ptr<Resampled> resampled;
     };
     // One quad of a frame: its texture and the target pixels it may touch.
     struct Drawn {

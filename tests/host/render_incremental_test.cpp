@@ -1,5 +1,6 @@
-// A stage drawn frame after frame on a software target, where the renderer redraws only what changed, must
-// show what a renderer drawing every frame whole shows, whatever changes between the frames.
+// A stage drawn frame after frame on a software target, where the renderer redraws only what changed and keeps
+// what it made before, must show what a fresh renderer shows drawing that frame alone, whatever changes
+// between the frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,12 +28,13 @@ std::shared_ptr<BitmapData> rings(int size, uint32_t argb) {
     return BitmapData::fromPixels(size / 2, size / 2, size, size, px);
 }
 
-// The scene every case starts from: a backdrop, a few pictures (two sharing their pixels), a shape, a text
+// The scene every case starts from: a backdrop, a stretched coarse picture, a few pictures (two sharing their
+// pixels), a shape, a text
 // and a glowing group, over a dimming veil like the dialog's.
 struct Scene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<Container> layer = std::make_shared<Container>();
-    std::shared_ptr<Bitmap> back, a, b, twin;
+    std::shared_ptr<Bitmap> back, a, b, twin, coarse;
     std::shared_ptr<Shape> shape = std::make_shared<Shape>();
     std::shared_ptr<TextField> text = std::make_shared<TextField>();
     std::shared_ptr<Container> glow = std::make_shared<Container>();
@@ -43,6 +45,11 @@ struct Scene {
         back = std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 445, false, 0xFF335577));
         back->bitmapData->fillRect({100, 100, 200, 150}, 0xFF886644);
         stage->addChild(back);
+        // a picture of fewer pixels than the target's, stretched to it, partly under the others
+        coarse = std::make_shared<Bitmap>(std::make_shared<BitmapData>(200, 120, 1.0, true, 0xC0446688), true);
+        coarse->bitmapData->fillRect({20, 20, 60, 40}, 0xFFFFEE00);
+        coarse->x = 220, coarse->y = 120;
+        stage->addChild(coarse);
         stage->addChild(layer);
         auto shared = rings(80, 0xFFEECC22);
         a = std::make_shared<Bitmap>(shared, true);
@@ -81,16 +88,15 @@ struct Change {
 
 class Incremental : public ::testing::TestWithParam<Change> {};
 
-TEST_P(Incremental, EveryFrameEqualsAWholeRedraw) {
+TEST_P(Incremental, EveryFrameEqualsAFreshDrawing) {
     Scene scene;
     auto partial = Renderer::createSoftware(scene.stage->viewWidth(), scene.stage->viewHeight());
-    auto whole = Renderer::createSoftware(scene.stage->viewWidth(), scene.stage->viewHeight());
-    whole->setIncremental(false);
     std::vector<uint32_t> p, q;
     int w = 0, h = 0;
     for (int frame = 0; frame <= 12; ++frame) {
         if (frame > 0) GetParam().step(scene, frame);
         partial->renderStage(*scene.stage);
+        auto whole = Renderer::createSoftware(scene.stage->viewWidth(), scene.stage->viewHeight());
         whole->renderStage(*scene.stage);
         ASSERT_TRUE(partial->readPixels(p, w, h));
         ASSERT_TRUE(whole->readPixels(q, w, h));
@@ -117,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"fading", [](Scene& s, int f) { s.a->alpha = 1 - f * 0.07; }},
         Change{"tinted", [](Scene& s, int f) { s.shape->colorTransform.greenMultiplier = 1 - f * 0.05; }},
         Change{"pixelsChange", [](Scene& s, int f) { s.back->bitmapData->fillRect({f * 30.0, 300, 20, 20}, 0xFFFFFFFF); }},
+        Change{"stretchedPictureGrows", [](Scene& s, int f) { s.coarse->scaleX = 1 + (f % 4) * 0.1; }},
+        Change{"stretchedPictureStopsAndMoves", [](Scene& s, int f) { s.coarse->y = 120 + (f / 4) * 11; }},
+        Change{"stretchedPicturePixelsChange",
+               [](Scene& s, int f) { s.coarse->bitmapData->fillRect({f * 10.0, 60, 8, 8}, 0xFF00FF00); }},
         Change{"textChanges", [](Scene& s, int f) { s.text->setText(std::to_string(f * 137)); }},
         Change{"shapeRedrawn",
                [](Scene& s, int f) {

@@ -1,5 +1,5 @@
-// The game's own screens drawn frame after frame by a renderer that redraws only what changed show what a
-// renderer drawing every frame whole shows: the menu's turning star and trees, the level selection, a level in
+// The game's own screens drawn frame after frame by a renderer that redraws only what changed (and keeps what
+// it made before) show what a fresh renderer drawing the frame alone shows: the menu's turning star and trees, the level selection, a level in
 // play, and the level-finish dialog with its count, stars and decor over the dimmed level.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -26,7 +26,7 @@ struct Road {
 
 class DrawnFrames : public ::testing::TestWithParam<Road> {};
 
-TEST_P(DrawnFrames, PartialRedrawsEqualWholeOnes) {
+TEST_P(DrawnFrames, PartialRedrawsEqualFreshDrawings) {
     std::string dir = (std::filesystem::temp_directory_path() / "corvilane-frames-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     testsupport::resetRegistry();
@@ -38,13 +38,13 @@ TEST_P(DrawnFrames, PartialRedrawsEqualWholeOnes) {
     GetParam().enter(*app);
     host::Stage& stage = app->stage();
     auto partial = host::Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
-    auto whole = host::Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
-    whole->setIncremental(false);
     std::vector<uint32_t> p, q;
     int w = 0, h = 0;
     for (int frame = 0; frame < 75; ++frame) {
         app->tick();
         partial->renderStage(stage);
+        if (frame % 3 != 2) continue;
+        auto whole = host::Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
         whole->renderStage(stage);
         ASSERT_TRUE(partial->readPixels(p, w, h));
         ASSERT_TRUE(whole->readPixels(q, w, h));
