@@ -171,7 +171,7 @@ struct BareWorld {
             watched.push_back({mine[i], actor->costume->width(), actor->costume->height()});
         }
     }
-    void step() {
+    [[gnu::noinline]] void step() {
         world->Step(static_cast<float>(PhysVals::timeStepPhys), 10, 10);
         world->ClearForces();
         for (const Watched& w : watched) {
@@ -378,6 +378,31 @@ double residentMB() {
     return 0;
 }
 
+// Frames of level L's logic, then as many bare steps, for counting instructions under callgrind
+// (scripts/bench --instructions toggles collection on CEngine::update and BareWorld::step).
+int childLogic(uint32_t level, int frames) {
+    host::setTraceSink([](const std::string&) {});
+    Game game(1);
+    game.play(level);
+    auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
+    if (!engine) return 1;
+    host::Event event{};
+    event.type = host::EventType::EnterFrame;
+    event.target = event.currentTarget = engine;
+    BareWorld bare;
+    bare.copyFromGame();
+    for (int i = 0; i < frames; ++i) {
+        if (i > 0 && i % kRound == 0) {
+            game.play(level);
+            bare.copyFromGame();
+        }
+        engine->update(event);
+        bare.step();
+    }
+    std::printf("%d %d\n", PhysVals::world()->GetBodyCount(), bare.world->GetBodyCount());
+    return 0;
+}
+
 int childStartup(double scale) {
     host::setTraceSink([](const std::string&) {});
     const auto t0 = Clock::now();
@@ -434,6 +459,8 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child-startup") == 0) return childStartup(std::atof(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "--child-run") == 0) return childRun();
+    if (argc >= 4 && std::strcmp(argv[1], "--child-logic") == 0)
+        return childLogic(static_cast<uint32_t>(std::atoi(argv[2])), std::atoi(argv[3]));
     host::setTraceSink([](const std::string&) {});
     // every level of the catalogue, as its document reads now
     benchmark::RegisterBenchmark("BM_Logic", BM_Logic)
