@@ -15,6 +15,7 @@
 // while something holds it, and is made again when asked for after that.
 //
 // A missing asset is traced and gives an empty picture (a Clip with no frames) or no sound.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,5 +67,10 @@ class AssetLibrary {
 
 // The program's asset library.
 AssetLibrary& assets();
+
+// An SVG file's pixels at a content scale, as the library rasterizes them, with their size and the hash of the
+// file's text (the build's raster cache).
+bool rasterizeSvgFile(const std::string& path, double scale, std::vector<uint32_t>& px, int& pw, int& ph,
+                      uint64_t& hash);
 
 }  // namespace host
