@@ -148,7 +148,7 @@ std::vector<uint32_t> svgPixels(const std::string& text, const std::string& path
 // The picture's sizes come from the SVG's viewBox at once; its pixels are rasterized when first used, or read
 // from a raster made ahead of time for that drawing at that size (raster_cache.h) when one lies under a root.
 Raster rasterizeSvg(const std::string& path, const std::string& relative, double scale,
-                    std::vector<std::string> roots) {
+                    std::vector<std::string> roots, std::string userCache) {
   std::string text = readText(path);
   ViewBox vb = parseViewBox(text);
   if (!vb.ok) {
@@ -159,14 +159,24 @@ Raster rasterizeSvg(const std::string& path, const std::string& relative, double
   const int ph = std::max(1, static_cast<int>(std::ceil(vb.h * scale - 1e-9)));
   const int dw = std::max(1, static_cast<int>(std::ceil(vb.w - 1e-9)));
   const int dh = std::max(1, static_cast<int>(std::ceil(vb.h - 1e-9)));
-  auto produce = [text = std::move(text), path, relative, roots = std::move(roots), pw, ph] {
-    if (static_cast<long long>(pw) * ph >= kRasterCacheMinPixels) {
-      const uint64_t hash = rasterTextHash(text);
-      std::vector<uint32_t> px;
-      for (const std::string& root : roots)
-        if (readRasterCache(root + "/" + rasterCacheName(relative, pw, ph), hash, pw, ph, px)) return px;
+  auto produce = [text = std::move(text), path, relative, roots = std::move(roots), userCache = std::move(userCache),
+                  pw, ph] {
+    if (static_cast<long long>(pw) * ph < kRasterCacheMinPixels) return svgPixels(text, path, pw, ph);
+    const uint64_t hash = rasterTextHash(text);
+    const std::string name = rasterCacheName(relative, pw, ph);
+    std::vector<uint32_t> px;
+    for (const std::string& root : roots)
+      if (readRasterCache(root + "/" + name, hash, pw, ph, px)) return px;
+    if (!userCache.empty() && readRasterCache(userCache + "/" + name, hash, pw, ph, px)) return px;
+    px = svgPixels(text, path, pw, ph);
+    if (!userCache.empty() && !px.empty()) {
+      // kept for the next start at this size; a failure only costs the next start the rasterizing
+      const fs::path file = fs::path(userCache) / name;
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      if (!ec) writeRasterCache(file.string(), hash, pw, ph, px);
     }
-    return svgPixels(text, path, pw, ph);
+    return px;
   };
   return {BitmapData::deferred(dw, dh, pw, ph, std::move(produce)), {vb.x, vb.y}};
 }
@@ -292,6 +302,8 @@ void AssetLibrary::setContentScale(double scale) {
   if (scale > 0 && std::isfinite(scale)) contentScale_ = scale;
 }
 
+void AssetLibrary::setUserRasterCache(const std::string& dir) { userRasterCache_ = dir; }
+
 void AssetLibrary::addRoot(const std::string& dir) { extraRoots_.insert(extraRoots_.begin(), dir); }
 
 std::vector<std::string> AssetLibrary::roots() const {
@@ -371,7 +383,7 @@ std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::stri
     return true;
   };
   if (std::string p = findFile("gfx/" + name + ".svg"); !p.empty()) {
-    addRaster(rasterizeSvg(p, "gfx/" + name + ".svg", contentScale_, roots()));
+    addRaster(rasterizeSvg(p, "gfx/" + name + ".svg", contentScale_, roots(), userRasterCache_));
   } else if (std::string p = findFile("gfx/" + name + ".png"); !p.empty()) {
     addRaster(loadPng(p));
   } else if (std::string d = findDir("gfx/" + name); !d.empty()) {
@@ -388,7 +400,8 @@ std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::stri
     std::sort(files.begin(), files.end());
     const std::vector<std::string> where = roots();
     for (const auto& [n, f] : files)
-      addRaster(rasterizeSvg(f, "gfx/" + name + "/" + fs::path(f).filename().string(), contentScale_, where));
+      addRaster(rasterizeSvg(f, "gfx/" + name + "/" + fs::path(f).filename().string(), contentScale_, where,
+                             userRasterCache_));
   }
   if (pic->frames.empty()) return nullptr;
   size_t pixels = 0;

@@ -49,6 +49,9 @@ class AssetLibrary {
 
   // Roots searched before the default ones (tests).
   void addRoot(const std::string& dir);
+  // A folder of the user's where large pictures rasterized at sizes the build's raster cache lacks are kept
+  // for the next start (empty, the default: none).
+  void setUserRasterCache(const std::string& dir);
   std::vector<std::string> roots() const;
   void clearCache();
 
@@ -60,6 +63,7 @@ class AssetLibrary {
 
   double contentScale_ = 1;
   std::vector<std::string> extraRoots_;
+  std::string userRasterCache_;
   std::map<std::string, std::shared_ptr<Picture>> pictures_;  // key: name + "@" + scale
   std::map<std::string, std::shared_ptr<Sound>> sounds_;
   std::map<std::string, std::string> missingTraced_;
