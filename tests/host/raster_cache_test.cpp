@@ -75,7 +75,9 @@ TEST(RasterCache, TheLibraryReadsAMatchingFileAndRasterizesOtherwise) {
         std::error_code ec;
         fs::remove(cache, ec);
         // the cache holds green, so that its use shows
-        if (hash) EXPECT_TRUE(writeRasterCache(cache.string(), hash, pw, ph, std::vector<uint32_t>(pw * ph, 0xFF00FF00)));
+        if (hash) {
+            EXPECT_TRUE(writeRasterCache(cache.string(), hash, pw, ph, std::vector<uint32_t>(pw * ph, 0xFF00FF00)));
+        }
         AssetLibrary library;
         library.addRoot(dir.path.string());
         library.setContentScale(2);
