@@ -50,9 +50,9 @@ uint8_t toByte(double v) {
 }
 
 // Straight ARGB to premultiplied ARGB.
-void premultiply(const std::vector<uint32_t>& in, std::vector<uint32_t>& out) {
-    out.resize(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
+void premultiply(const uint32_t* in, size_t n, std::vector<uint32_t>& out) {
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) {
         const uint32_t p = in[i], a = p >> 24;
         if (a == 255) {
             out[i] = p;
@@ -742,29 +742,37 @@ void Renderer::drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTr
     if (it != cache_.end() && it->second.version == version) {
         e = &it->second;
     } else {
-        Raster& r = scratch_;
-        if (g) {
-            double s = scale;
-            const Rect b = g->bounds();
-            const double maxDim = std::max(b.width, b.height);
-            if (maxDim * s > 4096) s = 4096 / maxDim;
-            rasterizeGraphics(*g, s, r);
-        } else if (bm) {
+        if (bm && !offsets && obj.filters.empty()) {
+            // the bitmap's own pixels, uploaded as they are
             const BitmapData& bd = *bm->bitmapData;
-            r.w = bd.pixelWidth();
-            r.h = bd.pixelHeight();
-            r.scale = bd.pixelScale();
-            r.originX = r.originY = 0;
-            r.px.assign(bd.pixels(), bd.pixels() + static_cast<size_t>(r.w) * r.h);
+            e = &upload(key, version, bd.pixels(), bd.pixelWidth(), bd.pixelHeight(), 0, 0, bd.pixelScale());
         } else {
-            r.scale = scale;
-            r.originX = r.originY = 0;
-            tf->rasterize(scale, r.px, r.w, r.h);
+            Raster& r = scratch_;
+            if (g) {
+                double s = scale;
+                const Rect b = g->bounds();
+                const double maxDim = std::max(b.width, b.height);
+                if (maxDim * s > 4096) s = 4096 / maxDim;
+                rasterizeGraphics(*g, s, r);
+            } else if (bm) {
+                const BitmapData& bd = *bm->bitmapData;
+                r.w = bd.pixelWidth();
+                r.h = bd.pixelHeight();
+                r.scale = bd.pixelScale();
+                r.originX = r.originY = 0;
+                r.px.assign(bd.pixels(), bd.pixels() + static_cast<size_t>(r.w) * r.h);
+            } else {
+                r.scale = scale;
+                r.originX = r.originY = 0;
+                tf->rasterize(scale, r.px, r.w, r.h);
+            }
+            if (r.w <= 0 || r.h <= 0) return;
+            if (offsets) applyColorTransform(ct, r);
+            for (const GlowFilter& f : obj.filters) applyGlow(f, r);
+            e = &upload(key, version, r);
+            // a large scratch picture is not kept between frames
+            if (r.px.capacity() > (1u << 18)) std::vector<uint32_t>().swap(r.px);
         }
-        if (r.w <= 0 || r.h <= 0) return;
-        if (offsets) applyColorTransform(ct, r);
-        for (const GlowFilter& f : obj.filters) applyGlow(f, r);
-        e = &upload(key, version, r);
         if (bm) {
             SDL_SetTextureScaleMode(e->tex, bm->smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             e->smooth = bm->smoothing;
@@ -813,37 +821,43 @@ void Renderer::drawFlattened(const DisplayObject& obj, const Matrix& m, const Co
 }
 
 Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const Raster& r) {
+    return upload(key, version, r.px.data(), r.w, r.h, r.originX, r.originY, r.scale);
+}
+
+Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const uint32_t* px, int w, int h, double originX,
+                                  double originY, double scale) {
     Entry& e = cache_[key];
     e.key = key;
-    if (e.tex && (e.w != r.w || e.h != r.h)) {
+    if (e.tex && (e.w != w || e.h != h)) {
         SDL_DestroyTexture(e.tex);
         e.tex = nullptr;
     }
     if (!e.tex) {
-        e.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+        e.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     }
     if (e.tex) {
-        SDL_UpdateTexture(e.tex, nullptr, r.px.data(), r.w * 4);
+        SDL_UpdateTexture(e.tex, nullptr, px, w * 4);
         SDL_SetTextureColorMod(e.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(e.tex, 255);
         e.mod = 0xFFFFFFFF;
     }
-    e.opaque = std::all_of(r.px.begin(), r.px.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    const size_t n = static_cast<size_t>(w) * h;
+    e.opaque = std::all_of(px, px + n, [](uint32_t p) { return (p >> 24) == 255; });
     e.resampled.reset();
     e.stretchSeen = false;
-    e.uniform = !r.px.empty() && std::all_of(r.px.begin(), r.px.end(), [&](uint32_t p) { return p == r.px[0]; });
+    e.uniform = n > 0 && std::all_of(px, px + n, [&](uint32_t p) { return p == px[0]; });
     if (software_) {
-        premultiply(r.px, e.premul);
-        coverageOf(e.premul, r.w, r.h, e.tiles, e.tilesW, e.tilesH);
+        premultiply(px, n, e.premul);
+        coverageOf(e.premul, w, h, e.tiles, e.tilesW, e.tilesH);
     }
     e.smooth = false;
     e.version = version;
-    e.w = r.w;
-    e.h = r.h;
-    e.originX = r.originX;
-    e.originY = r.originY;
-    e.scale = r.scale;
+    e.w = w;
+    e.h = h;
+    e.originX = originX;
+    e.originY = originY;
+    e.scale = scale;
     return e;
 }
 

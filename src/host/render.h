@@ -126,6 +126,8 @@ private:
     void drawFlattened(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct, double rasterScale);
     Entry* textureFor(const DisplayObject& obj, const ColorTransform& ct, double rasterScale, bool& hasContent);
     Entry& upload(const Key& key, uint64_t version, const Raster& r);
+    Entry& upload(const Key& key, uint64_t version, const uint32_t* px, int w, int h, double originX, double originY,
+                  double scale);
     void drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct);
     void record(Entry& e, const Matrix& m, const ColorTransform& ct);
     bool damage(int targetW, int targetH, std::vector<SDL_Rect>& dirty);
