@@ -9,10 +9,20 @@ host::Value Config::getConfig(const std::string& key, const host::Value& def) {
     return v;
 }
 
+namespace {
+int batchDepth = 0;
+}
+
 void Config::setConfig(const std::string& key, const host::Value& value) {
     host::KeyValueStore& store = host::KeyValueStore::getLocal("config");
     store.set(key, Data::clone(value));
-    store.flush();
+    if (batchDepth == 0) store.flush();
+}
+
+Config::Batch::Batch() { ++batchDepth; }
+
+Config::Batch::~Batch() {
+    if (--batchDepth == 0) host::KeyValueStore::getLocal("config").flush();
 }
 
 int64_t Config::getInt(const std::string& key, const host::Value& def) { return Data::toInt(getConfig(key, def)); }

@@ -8,8 +8,19 @@
 struct Config {
     // The stored value, or the default when the key is absent or null.
     static host::Value getConfig(const std::string& key, const host::Value& def = std::string());
-    // Stores a deep copy of the value under the key and flushes the store at once.
+    // Stores a deep copy of the value under the key and flushes the store at once (inside a Batch: when the
+    // batch ends).
     static void setConfig(const std::string& key, const host::Value& value);
+
+    // While a batch is alive, setConfig only stores; every value stored meanwhile is committed in one write
+    // when the outermost batch ends, so that a crash leaves all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     // Typed reads (the default as the game passes it, converted like the stored value).
     static int64_t getInt(const std::string& key, const host::Value& def);

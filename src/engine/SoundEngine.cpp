@@ -6,9 +6,17 @@
 #include "host/assets.h"
 #include "host/audio.h"
 
+namespace {
+// A switch holds 0 or 1: a stored value outside them reads as the nearer one.
+double readSwitch(const std::string& key) {
+    const int64_t v = Config::getInt(key, std::string("1"));
+    return v <= 0 ? 0 : 1;
+}
+}  // namespace
+
 SoundEngine::SoundEngine() {
-    Defs::musicVolume = static_cast<double>(Config::getInt(ConfigKeys::musicVolume, std::string("1")));
-    Defs::soundsVolume = static_cast<double>(Config::getInt(ConfigKeys::soundVolume, std::string("1")));
+    Defs::musicVolume = readSwitch(ConfigKeys::musicVolume);
+    Defs::soundsVolume = readSwitch(ConfigKeys::soundVolume);
     musicMenu = host::assets().sound("snd_musicMenu");
 }
 

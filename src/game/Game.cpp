@@ -380,16 +380,24 @@ void Game::levelFinish() {
     const int32_t stars = t <= scoreLevelGold ? 3 : (t <= scoreLevelSilver ? 2 : 1);
     levelFinishInfo->showStar(stars);
 
-    // The stored result never gets worse: the time stays the one of the best score, the stars never drop.
-    ScreenLevels& screenLevels = *Defs::main->screenLevels;
-    int32_t time = levelFinishInfo->getLevelTime();
-    if (!newBest) time = static_cast<int32_t>(Config::getInt(Config::levelKey(ConfigKeys::levelTime, level), int64_t{time}));
-    screenLevels.saveLevelInfo(level, best, time, std::max(stars, screenLevels.getStar(level)));
+    {
+        // The win's score, time and stars and the unlocked level land in the store together or not at all.
+        Config::Batch finish;
+        // The stored result never gets worse: the time stays the one of the best score, the stars never drop.
+        ScreenLevels& screenLevels = *Defs::main->screenLevels;
+        int32_t time = levelFinishInfo->getLevelTime();
+        if (!newBest) {
+            time = static_cast<int32_t>(Config::getInt(Config::levelKey(ConfigKeys::levelTime, level), int64_t{time}));
+        }
+        screenLevels.saveLevelInfo(level, best, time, std::max(stars, screenLevels.getStar(level)));
 
-    // Unlocking.
-    if (Defs::gameLevelActive < level + 1) Defs::gameLevelActive = level + 1;
-    if (Defs::gameLevelActive > kLevelActiveMax) Defs::gameLevelActive = kLevelActiveMax;
-    Config::setConfig("LevelActive", static_cast<int64_t>(Defs::gameLevelActive));
+        // Unlocking. Another copy of the game may have unlocked more since this one started: never store less.
+        const int64_t stored = Config::getInt("LevelActive", int64_t{Defs::gameLevelActive});
+        if (stored > Defs::gameLevelActive && stored <= kLevelActiveMax) Defs::gameLevelActive = static_cast<uint32_t>(stored);
+        if (Defs::gameLevelActive < level + 1) Defs::gameLevelActive = level + 1;
+        if (Defs::gameLevelActive > kLevelActiveMax) Defs::gameLevelActive = kLevelActiveMax;
+        Config::setConfig("LevelActive", static_cast<int64_t>(Defs::gameLevelActive));
+    }
     if (level == 20) Defs::achievementLevel20 = true;
 
     Defs::soundEngine->playSound(sndLevelFinish, 0.3, 1);

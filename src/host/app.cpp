@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "host/assets.h"
 #include "host/audio.h"
@@ -105,13 +108,38 @@ std::string userCacheFolder() {
   return {};
 }
 
+// A start-up failure the player must see, on the standard error.
+void startFailed(const std::string& what) { std::fprintf(stderr, "corvilane: %s\n", what.c_str()); }
+
+bool envSet(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// True when SDL fell back to a video driver that shows nothing although the user did not ask for one: there
+// is no display, and a game running invisibly at full tick helps no one.
+bool noDisplay() {
+  if (envSet("SDL_VIDEODRIVER")) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 App::App(AppOptions options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touch drives the primary pointer
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    trace("App: SDL could not start:", SDL_GetError());
+    startFailed(std::string("the video system could not start: ") + SDL_GetError());
+    return;
+  }
+  if (noDisplay()) {
+    const bool named = envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+    startFailed(std::string("no display found (") +
+                (named ? "the one DISPLAY or WAYLAND_DISPLAY names cannot be opened"
+                       : "neither DISPLAY nor WAYLAND_DISPLAY is set") +
+                "); set SDL_VIDEODRIVER to choose a video driver");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     return;
   }
   seedRandom(options.seed ? options.seed : freshSeed());
@@ -133,17 +161,24 @@ App::App(AppOptions options) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE);
   if (!window_) {
-    trace("App: no window:", SDL_GetError());
+    startFailed(std::string("no window: ") + SDL_GetError());
     return;
   }
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
-    trace("App: no renderer:", SDL_GetError());
+    startFailed(std::string("no renderer: ") + SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return;
   }
+  // The window never grows beyond what the renderer can draw (its largest texture, in window units).
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
+    maxPixelWidth_ = info.max_texture_width;
+    maxPixelHeight_ = info.max_texture_height;
+  }
+  holdWindowSize();
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -161,7 +196,31 @@ App::~App() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
+bool App::drawable() const {
+  int pw = 0, ph = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return false;
+  return maxPixelWidth_ <= 0 || maxPixelHeight_ <= 0 || (pw <= maxPixelWidth_ && ph <= maxPixelHeight_);
+}
+
+void App::holdWindowSize() {
+  if (maxPixelWidth_ <= 0 || maxPixelHeight_ <= 0) return;
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
+  // Window units per pixel (below 1 on a high-density screen).
+  const double ux = static_cast<double>(ww) / pw, uy = static_cast<double>(wh) / ph;
+  const int maxW = static_cast<int>(std::floor(maxPixelWidth_ * ux));
+  const int maxH = static_cast<int>(std::floor(maxPixelHeight_ * uy));
+  SDL_SetWindowMaximumSize(window_, maxW, maxH);
+  if (ww > maxW || wh > maxH) SDL_SetWindowSize(window_, std::min(ww, maxW), std::min(wh, maxH));
+}
+
 void App::resized() {
+  if (!drawable()) {
+    // Made larger than the renderer can draw (by the window manager or a tool): back to the largest it can.
+    holdWindowSize();
+    return;
+  }
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
   if (pw <= 0 || ph <= 0) return;
@@ -274,13 +333,18 @@ int App::run() {
   Uint64 next = SDL_GetPerformanceCounter();
   const Uint64 started = next;
   const std::uint64_t framesBefore = frames_;
+  bool firstPresented = false;
   while (!quit_) {
     pumpEvents();
     if (quit_) break;
     step();
-    renderer_->renderStage(*stage_);
-    SDL_RenderPresent(sdlRenderer_);
-    if (frames_ == framesBefore + 1) reportFirstFrame();
+    // A frame is drawn only at a size the renderer can draw (a resize beyond it is being taken back).
+    if (drawable()) {
+      renderer_->renderStage(*stage_);
+      SDL_RenderPresent(sdlRenderer_);
+      if (!firstPresented) reportFirstFrame();
+      firstPresented = true;
+    }
     applyPointerLook();
 
     // One step per tick, no catch-up: a late frame moves the schedule instead of running extra steps.

@@ -100,7 +100,11 @@ class App : public AppBase {
   void pumpEvents();
   void applyPointerLook();
   void resized();
+  // Whether the renderer's output fits the largest size it can draw; and the window held to that size.
+  bool drawable() const;
+  void holdWindowSize();
   SDL_Window* window_ = nullptr;
+  int maxPixelWidth_ = 0, maxPixelHeight_ = 0;  // 0: no limit
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   SDL_Cursor* arrow_ = nullptr;

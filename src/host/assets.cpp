@@ -20,6 +20,9 @@
 #ifndef CORVILANE_BUILD_ASSET_DIR
 #define CORVILANE_BUILD_ASSET_DIR ""
 #endif
+#ifndef CORVILANE_BUILD_DIR
+#define CORVILANE_BUILD_DIR ""
+#endif
 #ifndef CORVILANE_SOURCE_ASSET_DIR
 #define CORVILANE_SOURCE_ASSET_DIR ""
 #endif
@@ -228,20 +231,31 @@ Raster loadPng(const std::string& path) {
 }
 
 // The folders an installed or unpacked game keeps its assets in: beside the executable, or in the share folder
-// of the prefix it was installed to (bin/corvilane -> share/corvilane/assets).
-const std::vector<std::string>& installedAssets() {
-  static const std::vector<std::string> dirs = [] {
-    std::vector<std::string> d;
+// of the prefix it was installed to (bin/corvilane -> share/corvilane/assets). A program of the build tree (the
+// game, its tools and tests, as built) also looks in the build and source trees; an installed one uses only its
+// own folders, so that it never shows pictures of a tree it was not installed from.
+struct InstalledAssets {
+  std::vector<std::string> dirs;
+  bool inBuildTree = true;
+};
+
+const InstalledAssets& installedAssets() {
+  static const InstalledAssets found = [] {
+    InstalledAssets a;
     char* base = SDL_GetBasePath();
     if (base) {
       const std::string b = base;
       SDL_free(base);
-      d.push_back(b + "assets");
-      d.push_back(b + "../share/corvilane/assets");
+      a.dirs.push_back((fs::path(b) / "assets").lexically_normal().string());
+      a.dirs.push_back((fs::path(b) / "../share/corvilane/assets").lexically_normal().string());
+      std::error_code ec;
+      const std::string exe = fs::weakly_canonical(b, ec).string() + "/";
+      const std::string tree = fs::weakly_canonical(CORVILANE_BUILD_DIR, ec).string() + "/";
+      a.inBuildTree = std::string(CORVILANE_BUILD_DIR).empty() || exe.compare(0, tree.size(), tree) == 0;
     }
-    return d;
+    return a;
   }();
-  return dirs;
+  return found;
 }
 
 bool isFile(const std::string& p) {
@@ -308,9 +322,11 @@ void AssetLibrary::addRoot(const std::string& dir) { extraRoots_.insert(extraRoo
 
 std::vector<std::string> AssetLibrary::roots() const {
   std::vector<std::string> r = extraRoots_;
-  std::vector<std::string> candidates = installedAssets();
-  candidates.push_back(CORVILANE_BUILD_ASSET_DIR);
-  candidates.push_back(CORVILANE_SOURCE_ASSET_DIR);
+  std::vector<std::string> candidates = installedAssets().dirs;
+  if (installedAssets().inBuildTree) {
+    candidates.push_back(CORVILANE_BUILD_ASSET_DIR);
+    candidates.push_back(CORVILANE_SOURCE_ASSET_DIR);
+  }
   for (const std::string& d : candidates)
     if (!d.empty() && std::find(r.begin(), r.end(), d) == r.end()) r.push_back(d);
   return r;

@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -1025,23 +1029,84 @@ bool Renderer::savePng(const std::string& path) const {
     return host::savePng(renderer_, path);
 }
 
+namespace {
+
+// An SDL stream that appends whatever is written to it to a byte buffer.
+size_t appendToBuffer(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
+bool encodePng(SDL_Surface* s, std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = appendToBuffer;
+    rw->close = [](SDL_RWops*) { return 0; };
+    rw->hidden.unknown.data1 = &out;
+    const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    return ok && !out.empty();
+}
+
+// Writes the bytes to the file, checking every write and the close; on failure a cut-off regular file is
+// removed and errno tells why.
+bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        if (regular) ::unlink(path.c_str());
+        errno = err;
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool savePng(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
+    errno = EINVAL;
     if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     SDL_RenderFlush(renderer);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    std::vector<unsigned char> png;
     if (ok) {
         // a saved frame is opaque
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
-        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        ok = encodePng(s, png);
+        if (!ok) errno = EIO;
     }
     SDL_FreeSurface(s);
-    return ok;
+    return ok && writeWholeFile(path, png);
 }
 
 // ---------------------------------------------------------------- snapshots

@@ -154,7 +154,8 @@ private:
     SDL_Rect clip_{};  // w 0: none
 };
 
-// Writes the renderer's current target to a PNG file.
+// Writes the renderer's current target to a PNG file; false, with errno telling why, when the file could not be
+// written completely (a cut-off file is removed).
 bool savePng(SDL_Renderer* renderer, const std::string& path);
 
 }  // namespace host

@@ -1,24 +1,26 @@
 #include "host/store.h"
 
-#include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <random>
+#include <set>
 
 #include "host/trace.h"
 
 namespace host {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
@@ -35,15 +37,87 @@ std::map<std::string, std::unique_ptr<KeyValueStore>>& openStores() {
   return stores;
 }
 
-std::string defaultFolder() {
-  char* p = SDL_GetPrefPath("", "corvilane");
-  if (!p) {
-    // No home to write to: fall back to the working directory rather than lose every write.
-    return ".";
+// Folders whose leftover temporary files were removed in this run (a folder set again is a new start).
+std::set<std::string>& tidiedFolders() {
+  static auto& s = *new std::set<std::string>;
+  return s;
+}
+
+std::string errorText(int err) { return std::strerror(err); }
+
+// Set once the run has said that progress stays in memory (setting a folder again is a new start).
+bool memoryWarned = false;
+
+// Says once, on the standard error, that progress stays in memory.
+void warnMemoryOnly(const std::string& why) {
+  if (memoryWarned) return;
+  memoryWarned = true;
+  const std::string line =
+      "corvilane: progress will not be saved: " + why + "; it is kept in memory until the game ends\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+std::string describeVariable(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return std::string(name) + " is not set";
+  if (*v == '\0') return std::string(name) + " is empty";
+  return std::string(name) + " is \"" + v + "\", not an absolute path";
+}
+
+// The base data folder: an absolute XDG_DATA_HOME, else $HOME/.local/share; empty (with the reason) when neither.
+std::string dataHome(std::string& why) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share";
+  why = "there is no data folder (" + describeVariable("XDG_DATA_HOME") + " and " + describeVariable("HOME") + ")";
+  return {};
+}
+
+// Makes the folder and its missing parents with mode 0700; false with the reason when it is not a folder that
+// can be written to.
+bool makeFolder(const std::string& path, std::string& why) {
+  for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const std::string part = at == std::string::npos ? path : path.substr(0, at);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot make the folder " + part + ": " + errorText(errno);
+      return false;
+    }
+    if (at == std::string::npos) break;
   }
-  std::string s = p;
-  SDL_free(p);
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = path + " is not a folder";
+    return false;
+  }
+  if (::access(path.c_str(), W_OK | X_OK) != 0) {
+    why = "cannot write to " + path + ": " + errorText(errno);
+    return false;
+  }
+  return true;
+}
+
+// The folder to use for a requested one (empty: the default); empty, after the warning, when none can be had.
+std::string resolveFolder(const std::string& requested) {
+  std::string why;
+  std::string folder = requested;
+  if (folder.empty()) {
+    const std::string home = dataHome(why);
+    if (!home.empty()) folder = home + "/corvilane";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!folder.empty() && makeFolder(folder, why)) return folder;
+  warnMemoryOnly(why);
+  return {};
+}
+
+KeyValueStore::FileStamp stampOf(const struct stat& st) {
+  KeyValueStore::FileStamp s;
+  s.dev = static_cast<std::int64_t>(st.st_dev);
+  s.ino = static_cast<std::int64_t>(st.st_ino);
+  s.size = static_cast<std::int64_t>(st.st_size);
+  s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return s;
 }
 
@@ -91,6 +165,13 @@ bool fromJson(const json& j, Value& out) {
   }
 }
 
+std::string textOf(const std::map<std::string, Value>& values) {
+  json doc = json::object();
+  for (const auto& [key, v] : values) doc[key] = toJson(v);
+  // Invalid UTF-8 in a text is replaced rather than making the whole store unwritable.
+  return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 bool writeAll(int fd, const std::string& data) {
   const char* p = data.data();
   size_t left = data.size();
@@ -106,150 +187,361 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// The store's folder, open and locked for the length of one read or write. Every file operation goes through
+// the folder's descriptor, so the folder cannot be swapped for another one half-way.
+class LockedFolder {
+ public:
+  explicit LockedFolder(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without locks: go on unlocked rather than lose the write.
+      static bool traced = false;
+      if (!traced) trace("KeyValueStore: cannot lock the folder", path, "-", errorText(errno), "- going on unlocked");
+      traced = true;
+      break;
+    }
+  }
+  ~LockedFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+struct DiskState {
+  bool regular = false;  // a regular file was read (whatever it held)
+  std::string text;
+  std::map<std::string, Value> values;
+  KeyValueStore::FileStamp stamp;
+};
+
+// Removes the temporary files (NAME.json.tmp...) a killed run left behind. Under the folder's lock, so a
+// temporary of a running writer is never among them.
+void tidyLeftovers(const LockedFolder& folder, const std::string& storeName) {
+  if (!tidiedFolders().insert(folder.path()).second) return;
+  const int dupFd = ::dup(folder.fd());
+  if (dupFd < 0) return;
+  DIR* dir = ::fdopendir(dupFd);
+  if (dir == nullptr) {
+    ::close(dupFd);
+    return;
+  }
+  const std::string prefix = storeName + ".json.tmp";
+  std::vector<std::string> leftovers;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string n = e->d_name;
+    if (n.compare(0, prefix.size(), prefix) == 0) leftovers.push_back(n);
+  }
+  ::closedir(dir);
+  for (const std::string& n : leftovers) {
+    if (::unlinkat(folder.fd(), n.c_str(), 0) == 0)
+      trace("KeyValueStore:", storeName, "removed the leftover temporary file", folder.path() + "/" + n);
+  }
+}
+
+// Renames an unreadable store file to NAME.json.unreadable-TIME (a link is renamed, not what it points to).
+bool setAside(const LockedFolder& folder, const std::string& storeName, const std::string& problem) {
+  const std::string file = storeName + ".json";
+  const std::string shown = folder.path() + "/" + file;
+  const std::string stem = file + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string aside = stem;
+  struct stat st {};
+  for (int i = 1; ::fstatat(folder.fd(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++i)
+    aside = stem + "-" + std::to_string(i);
+  if (::renameat(folder.fd(), file.c_str(), folder.fd(), aside.c_str()) != 0) {
+    trace("KeyValueStore:", storeName, "store file", shown, problem, "and could not be set aside:", errorText(errno),
+          "- using defaults");
+    return false;
+  }
+  trace("KeyValueStore:", storeName, "store file", shown, problem, "- set aside as", folder.path() + "/" + aside,
+        "- using defaults");
+  return true;
+}
+
+std::string kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is not a regular file";
+}
+
+// What the store file holds now. Read only when it is a regular file of sane size, opened without waiting, so
+// that a FIFO or a device in its place never blocks; anything unreadable is set aside.
+DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
+  tidyLeftovers(folder, storeName);
+  DiskState d;
+  const std::string file = storeName + ".json";
+  std::string problem;
+  struct stat st {};
+  if (::fstatat(folder.fd(), file.c_str(), &st, 0) != 0) {
+    if (errno == ENOENT) return d;  // no file (or a link to nothing, which the next write replaces)
+    problem = "cannot be read: " + errorText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = kindOf(st.st_mode);
+  } else if (st.st_size > KeyValueStore::kMaxFileBytes) {
+    problem = "is larger than " + std::to_string(KeyValueStore::kMaxFileBytes) + " bytes";
+  } else {
+    const int fd = ::openat(folder.fd(), file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      problem = "cannot be opened: " + errorText(errno);
+    } else {
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "is not a regular file";
+      } else {
+        std::string text;
+        char buf[16384];
+        for (;;) {
+          const ssize_t n = ::read(fd, buf, sizeof buf);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            problem = "cannot be read: " + errorText(errno);
+            break;
+          }
+          if (n == 0) break;
+          text.append(buf, static_cast<size_t>(n));
+          if (static_cast<std::int64_t>(text.size()) > KeyValueStore::kMaxFileBytes) {
+            problem = "is larger than " + std::to_string(KeyValueStore::kMaxFileBytes) + " bytes";
+            break;
+          }
+        }
+        if (problem.empty()) {
+          d.stamp = stampOf(st);
+          d.text = std::move(text);
+        }
+      }
+      ::close(fd);
+    }
+  }
+  if (problem.empty()) {
+    json doc = json::parse(d.text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+      problem = "is not valid JSON";
+    } else if (!doc.is_object()) {
+      problem = "does not hold an object";
+    } else {
+      for (const auto& [key, j] : doc.items()) {
+        Value v;
+        if (!fromJson(j, v)) {
+          trace("KeyValueStore:", storeName, "store file", folder.path() + "/" + file, "holds a value of unknown kind under",
+                "\"" + key + "\"", "- that key is dropped");
+          continue;
+        }
+        d.values.emplace(key, std::move(v));
+      }
+      d.regular = true;
+      return d;
+    }
+  }
+  DiskState none;
+  // Left in place: remember which file it was, so that it is not read (and traced) again until it changes.
+  if (!setAside(folder, storeName, problem) && ::fstatat(folder.fd(), file.c_str(), &st, 0) == 0) none.stamp = stampOf(st);
+  return none;
+}
+
+// A name for a temporary file that no one else picks.
+std::string temporaryName(const std::string& storeName) {
+  static std::uint64_t counter = 0;
+  static std::mt19937_64 rng{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, ".tmp-%ld-%llu-%016llx", static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(++counter), static_cast<unsigned long long>(rng()));
+  return storeName + ".json" + buf;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::getLocal(const std::string& name) {
   auto& stores = openStores();
   auto it = stores.find(name);
-  if (it == stores.end()) {
-    it = stores.emplace(name, std::make_unique<KeyValueStore>(name, folder())).first;
-  }
+  if (it == stores.end()) it = stores.emplace(name, std::make_unique<KeyValueStore>(name, std::string())).first;
   return *it->second;
 }
 
 void KeyValueStore::setFolder(const std::string& path) {
   folderOverride() = path;
-  const std::string f = folder();
-  for (auto& [n, store] : openStores()) {
-    store->folder_ = f;
-    store->load();
+  tidiedFolders().clear();
+  memoryWarned = false;
+  for (auto& [n, store] : openStores()) store->reset();
+}
+
+std::string KeyValueStore::folder() { return resolveFolder(folderOverride()); }
+
+KeyValueStore::KeyValueStore(std::string name, std::string folder)
+    : name_(std::move(name)), requestedFolder_(std::move(folder)) {}
+
+void KeyValueStore::reset() {
+  folder_.reset();
+  disk_.reset();
+  stamp_ = {};
+  values_.clear();
+  pending_.clear();
+  cleared_ = false;
+}
+
+const std::string& KeyValueStore::where() const {
+  if (!folder_) folder_ = resolveFolder(requestedFolder_.empty() ? folderOverride() : requestedFolder_);
+  return *folder_;
+}
+
+std::string KeyValueStore::path() const {
+  const std::string& f = where();
+  return f.empty() ? std::string() : f + "/" + name_ + ".json";
+}
+
+void KeyValueStore::overlayPending() const {
+  values_ = cleared_ || !disk_ ? std::map<std::string, Value>{} : *disk_;
+  for (const auto& [key, v] : pending_) {
+    if (v) values_[key] = *v;
+    else values_.erase(key);
   }
 }
 
-std::string KeyValueStore::folder() {
-  if (!folderOverride().empty()) return folderOverride();
-  return defaultFolder();
-}
+void KeyValueStore::refresh() const {
+  const std::string& f = where();
+  if (f.empty()) {
+    if (!disk_) disk_.emplace();
+    return;
+  }
+  // The file as it is now; read again only when it is another file or has changed.
+  if (disk_) {
+    struct stat st {};
+    if (::stat(path().c_str(), &st) == 0) {
+      if (stampOf(st) == stamp_) return;
+    } else if (errno == ENOENT && stamp_ == FileStamp{}) {
+      return;  // still no file
+    }
+  }
 
-KeyValueStore::KeyValueStore(std::string name, std::string folder)
-    : name_(std::move(name)), folder_(std::move(folder)) {
-  load();
+  LockedFolder folder(f);
+  if (folder.fd() < 0) {
+    disk_.emplace();  // no folder (yet): nothing stored
+    stamp_ = {};
+  } else {
+    DiskState d = readStore(folder, name_);
+    disk_ = std::move(d.values);
+    stamp_ = d.stamp;
+  }
+  overlayPending();
 }
-
-std::string KeyValueStore::path() const { return (fs::path(folder_) / (name_ + ".json")).string(); }
 
 Value KeyValueStore::get(const std::string& key) const {
+  refresh();
   auto it = values_.find(key);
   return it == values_.end() ? Value{} : it->second;
 }
 
-bool KeyValueStore::has(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::has(const std::string& key) const {
+  refresh();
+  return values_.count(key) != 0;
+}
 
-void KeyValueStore::set(const std::string& key, Value value) { values_[key] = std::move(value); }
+void KeyValueStore::set(const std::string& key, Value value) {
+  refresh();
+  values_[key] = value;
+  pending_[key] = std::move(value);
+}
 
-void KeyValueStore::remove(const std::string& key) { values_.erase(key); }
+void KeyValueStore::remove(const std::string& key) {
+  refresh();
+  values_.erase(key);
+  pending_[key] = std::nullopt;
+}
 
-void KeyValueStore::clear() { values_.clear(); }
+void KeyValueStore::clear() {
+  refresh();
+  values_.clear();
+  pending_.clear();
+  cleared_ = true;
+}
 
 std::vector<std::string> KeyValueStore::keys() const {
+  refresh();
   std::vector<std::string> k;
   k.reserve(values_.size());
   for (const auto& [key, v] : values_) k.push_back(key);
   return k;
 }
 
-void KeyValueStore::load() {
-  values_.clear();
-  committed_.reset();
-  const std::string p = path();
-  std::error_code ec;
-  if (!fs::exists(p, ec)) return;
-
-  std::string problem;
-  std::map<std::string, Value> loaded;
-  std::string text;
-  {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-      problem = "cannot be opened";
-    } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
-      json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-      if (doc.is_discarded()) {
-        problem = "is not valid JSON";
-      } else if (!doc.is_object()) {
-        problem = "does not hold an object";
-      } else {
-        for (const auto& [key, j] : doc.items()) {
-          Value v;
-          if (!fromJson(j, v)) {
-            problem = "holds a value of unknown kind under \"" + key + "\"";
-            break;
-          }
-          loaded.emplace(key, std::move(v));
-        }
-      }
-    }
-  }
-  if (problem.empty()) {
-    values_ = std::move(loaded);
-    committed_ = std::move(text);
-    return;
-  }
-
-  // Keep the unreadable file for inspection and start from the defaults.
-  std::string aside = p + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  for (int i = 1; fs::exists(aside, ec); ++i) aside = p + ".unreadable-" + std::to_string(i);
-  fs::rename(p, aside, ec);
-  if (ec) {
-    trace("KeyValueStore:", name_, "store file", p, problem, "and could not be set aside:",
-          ec.message(), "- using defaults");
-  } else {
-    trace("KeyValueStore:", name_, "store file", p, problem, "- set aside as", aside,
-          "- using defaults");
-  }
-}
-
 bool KeyValueStore::flush() {
-  json doc = json::object();
-  for (const auto& [key, v] : values_) doc[key] = toJson(v);
-  // Invalid UTF-8 in a text is replaced rather than making the whole store unwritable.
-  const std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string& f = where();
+  if (f.empty()) {
+    // Kept in memory only (the warning said so): the changes become what the store holds.
+    refresh();
+    disk_ = values_;
+    pending_.clear();
+    cleared_ = false;
+    return false;
+  }
 
-  std::error_code ec;
-  const std::string finalPath = path();
-  // Already committed as it stands (and the file is still there): nothing to write, nothing to sync.
-  if (committed_ && *committed_ == text && fs::is_regular_file(finalPath, ec)) return true;
-  fs::create_directories(folder_, ec);
-  const std::string tmpPath = finalPath + ".tmp";
-
-  auto fail = [&](const char* what) {
-    trace("KeyValueStore:", name_, "flush failed:", what, std::strerror(errno));
+  auto fail = [&](const char* what, int err) {
+    trace("KeyValueStore:", name_, "flush failed:", what, errorText(err));
     return false;
   };
 
-  int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("open");
-  if (!writeAll(fd, text)) {
-    ::close(fd);
-    return fail("write");
+  std::string why;
+  if (!makeFolder(f, why)) {
+    trace("KeyValueStore:", name_, "flush failed:", why);
+    return false;
   }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("fsync");
+  LockedFolder folder(f);
+  if (folder.fd() < 0) return fail("open folder", folder.error());
+
+  // The file as it is now, with this store's changes on top.
+  DiskState d = readStore(folder, name_);
+  disk_ = d.values;
+  stamp_ = d.stamp;
+  overlayPending();
+  const std::string text = textOf(values_);
+  auto committed = [&](FileStamp stamp) {
+    disk_ = values_;
+    stamp_ = stamp;
+    pending_.clear();
+    cleared_ = false;
+    return true;
+  };
+  // Already stored as it stands: nothing to write, nothing to sync.
+  if (d.regular && d.text == text) return committed(d.stamp);
+
+  const std::string finalName = name_ + ".json";
+  std::string tmpName;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmpName = temporaryName(name_);
+    fd = ::openat(folder.fd(), tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (::close(fd) != 0) return fail("close");
-  if (::rename(tmpPath.c_str(), finalPath.c_str()) != 0) return fail("rename");
+  if (fd < 0) return fail("open", errno);
+  auto abandon = [&](const char* what) {
+    const int err = errno;
+    ::close(fd);
+    ::unlinkat(folder.fd(), tmpName.c_str(), 0);
+    return fail(what, err);
+  };
+  if (!writeAll(fd, text)) return abandon("write");
+  if (::fsync(fd) != 0) return abandon("fsync");
+  if (::renameat(folder.fd(), tmpName.c_str(), folder.fd(), finalName.c_str()) != 0) return abandon("rename");
+  struct stat st {};
+  FileStamp stamp;
+  if (::fstat(fd, &st) == 0) stamp = stampOf(st);
+  if (::close(fd) != 0) return fail("close", errno);
   // The new name is durable only once the folder is synced too.
-  int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  committed_ = text;
-  return true;
+  ::fsync(folder.fd());
+  return committed(stamp);
 }
 
 }  // namespace host

@@ -1,10 +1,20 @@
 #pragma once
-// KeyValueStore: a named persistent map of typed values, kept as a JSON file in the user's data
-// folder. flush() writes a temporary file, syncs it and renames it over the old one, so a crash at
-// any moment leaves either the old or the new store; the folder is synced after the rename, so a
-// flushed write survives a power cut too. A flush whose text equals the file's writes nothing.
-// An unreadable file is set aside under another name, traced, and the store starts empty (the
-// readers' defaults apply).
+// KeyValueStore: a named persistent map of typed values, kept as a JSON file (NAME.json) in the game's own data
+// folder: $XDG_DATA_HOME/corvilane, else $HOME/.local/share/corvilane, made with mode 0700 when missing. When no
+// such folder can be had, the store keeps its values in memory for the run and says so once on the standard error.
+//
+// The file is the store: a read sees what the file holds now (it is read again whenever it has changed), and
+// flush() writes only the keys changed since the last flush onto what the file holds at that moment, under an
+// exclusive lock on the folder, so two programs sharing the folder keep each other's keys. Several changes
+// flushed together land in one write. A write goes to a fresh temporary file of a unique name (created
+// exclusively, never through a link), which is synced and renamed over the old file, and then the folder is
+// synced: a crash at any moment leaves the old or the new store, and a flushed write survives a power cut.
+// Temporary files left by a killed run are removed when the folder is first used.
+//
+// The file is read only when it is a regular file of at most kMaxFileBytes; anything else (a FIFO, a device, a
+// link to one, a huge file) and a file that is not a JSON object is set aside under another name, traced, and
+// the store starts empty (the readers' defaults apply). A key whose value is not a plain value is dropped, traced,
+// and the other keys are kept.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,39 +29,67 @@ using Value = std::variant<std::monostate, bool, std::int64_t, double, std::stri
 
 class KeyValueStore {
  public:
-  // The store of that name, loaded from disk on first use ("config" is the game's one store).
+  static constexpr std::int64_t kMaxFileBytes = 1 << 20;
+
+  // The store of that name ("config" is the game's one store); its file is read on first use.
   static KeyValueStore& getLocal(const std::string& name);
-  // Where the store files live (NAME.json). Defaults to SDL_GetPrefPath("", "corvilane"), so
-  // XDG_DATA_HOME moves it. Setting it reloads every open store from the new folder (references
-  // stay valid). An empty path restores the default.
+  // Where the store files live. An empty path restores the default folder. Every open store forgets its
+  // values and unflushed changes and reads its file again on next use (references stay valid); nothing on disk
+  // is touched until then.
   static void setFolder(const std::string& path);
+  // The folder in use, made when missing; empty when the values are kept in memory only.
   static std::string folder();
 
   const std::string& name() const { return name_; }
+  // The store's file; empty when the values are kept in memory only.
   std::string path() const;
 
   // The stored value, or null (std::monostate) when the key is absent.
   Value get(const std::string& key) const;
   bool has(const std::string& key) const;
+  // Changes in memory, committed by the next flush().
   void set(const std::string& key, Value value);
   void remove(const std::string& key);
   void clear();
   std::vector<std::string> keys() const;
 
-  // Writes the store to disk durably; false (and a trace line) when it could not.
+  // Commits the changes made since the last flush in one durable write; false (and a trace line) when it could
+  // not, and false when the values are kept in memory only. Changes that could not be written stay pending.
   bool flush();
 
-  explicit KeyValueStore(std::string name, std::string folder);
+  // A store of its own on the given folder, apart from the shared ones of getLocal (an empty folder: the one
+  // setFolder set when this store is first used, else the default one).
+  KeyValueStore(std::string name, std::string folder);
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Which file was read: device, inode, size and modification time (all -1: no file).
+  struct FileStamp {
+    std::int64_t dev = -1, ino = -1, size = -1, mtimeNs = -1;
+    bool operator==(const FileStamp&) const = default;
+  };
 
  private:
-  void load();
+  // Forgets everything read and every pending change.
+  void reset();
+  // The folder this store uses, resolved on first use (empty: memory only).
+  const std::string& where() const;
+  // Reads the file again when it changed since it was last read.
+  void refresh() const;
+  // values_ = the file's values with the pending changes on top.
+  void overlayPending() const;
 
   std::string name_;
-  std::string folder_;
-  std::map<std::string, Value> values_;
-  // The text of the store file as last read or committed (none when there is no file of ours): a flush that
-  // would write the same text again leaves the file as it is.
-  std::optional<std::string> committed_;
+  // The folder given at construction; empty: the shared setting (setFolder, else the default).
+  std::string requestedFolder_;
+  mutable std::optional<std::string> folder_;
+  // What the file held when last read or written (in memory only: what was flushed), and which file that was.
+  mutable std::optional<std::map<std::string, Value>> disk_;
+  mutable FileStamp stamp_;
+  mutable std::map<std::string, Value> values_;
+  // Changes since the last flush: a value, or none for a removed key; cleared_ when clear() came first.
+  std::map<std::string, std::optional<Value>> pending_;
+  bool cleared_ = false;
 };
 
 }  // namespace host

@@ -66,8 +66,7 @@ class GameRun {
 public:
     GameRun(const std::string& settingsDir, uint64_t seed, double contentScale = 1) {
         testsupport::resetRegistry();
-        // Leave the folder first, so that the start reads the store from its file on disk.
-        host::KeyValueStore::setFolder(std::filesystem::temp_directory_path().string());
+        // Setting the folder makes the start read the store from its file on disk.
         host::HeadlessOptions options;
         options.settingsDir = settingsDir;
         options.seed = seed;

@@ -33,10 +33,7 @@ protected:
         folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         host::KeyValueStore::setFolder(folder.string());
     }
-    void TearDown() override {
-        host::KeyValueStore::setFolder("");
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
 };
 
@@ -137,7 +134,6 @@ protected:
     void TearDown() override {
         engine.reset();
         app.reset();
-        host::KeyValueStore::setFolder("");
         fs::remove_all(folder);
         Defs::gameState = 0;
     }
@@ -160,6 +156,33 @@ TEST_F(SoundEngineTest, SwitchesAreReadFromTheStore) {
     make();
     EXPECT_EQ(Defs::musicVolume, 0);
     EXPECT_EQ(Defs::soundsVolume, 0);
+}
+
+// A switch holds 0 or 1: anything else stored reads as the nearer one (a negative music volume would play
+// silently with its box showing on, and one above 1 would keep a fade from ever ending).
+TEST_F(SoundEngineTest, StoredSwitchValuesOutsideZeroAndOneReadAsTheNearerOne) {
+    struct Case {
+        host::Value stored;
+        double reads;
+    };
+    const Case cases[] = {
+        {int64_t{-1}, 0}, {int64_t{7}, 1},          {std::string("-3"), 0}, {std::string("2"), 1},
+        {1e300, 1},       {-0.5, 0},                {int64_t{1}, 1},        {int64_t{0}, 0},
+        {true, 1},        {std::string("nope"), 0},
+    };
+    for (const Case& c : cases) {
+        Config::setConfig(ConfigKeys::musicVolume, c.stored);
+        Config::setConfig(ConfigKeys::soundVolume, c.stored);
+        make();
+        EXPECT_EQ(Defs::musicVolume, c.reads) << Data::toText(c.stored);
+        EXPECT_EQ(Defs::soundsVolume, c.reads) << Data::toText(c.stored);
+    }
+    // A fade-in from a stored 7 ends like any other.
+    Config::setConfig(ConfigKeys::musicVolume, int64_t{7});
+    make();
+    engine->playMusicMenu(true, true);
+    for (int frame = 0; frame < 14; ++frame) engine->fadeMusic();
+    EXPECT_FALSE(engine->isFadeMenuMusic);
 }
 
 TEST_F(SoundEngineTest, PlaySoundRules) {

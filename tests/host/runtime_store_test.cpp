@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -44,6 +48,66 @@ class StoreTest : public ::testing::Test {
 };
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct ChildRun {
+  int exitCode = -1;  // -1 when it did not exit normally
+  int signal = 0;
+  std::string err;    // its standard error, with its trace lines
+};
+
+// Runs fn in a child process, so that environment changes and the once-a-run warning stay there, with its
+// standard error (and trace lines) captured. The child is stopped after 10 s: a call that blocks shows as a
+// failure, not as a hung test.
+ChildRun inChild(const std::function<int()>& fn) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], 2);
+    ::close(fds[1]);
+    ::alarm(10);
+    host::setTraceSink([](const std::string& line) {
+      std::fputs((line + "\n").c_str(), stderr);
+      std::fflush(stderr);
+    });
+    const int rc = fn();
+    std::fflush(stderr);
+    _exit(rc);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    run.err.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -121,7 +185,7 @@ TEST_F(StoreTest, AnUnreadableFileIsSetAsideTracedAndDefaultsAreUsed) {
       {"not an object", "[1, 2, 3]"},
       {"binary junk", std::string("\x00\xff\xfe garbage", 12)},
       {"empty", ""},
-      {"unknown value kind", "{\"LevelActive\": [1, 2]}"},
+      {"too large to be a store", std::string(2 << 20, ' ') + "{}"},
   };
   for (const auto& [label, content] : files) {
     SCOPED_TRACE(label);
@@ -191,7 +255,12 @@ TEST_F(StoreTest, FlushRewritesTheFileOnlyWhenItsContentChanges) {
       {"the same number as a real", [&] { s.set("GameScore", 5.5); }, true},
       {"a new key", [&] { s.set("LevelActive", std::int64_t{1}); }, true},
       {"a removed key", [&] { s.remove("LevelActive"); }, true},
-      {"the file deleted from under the store", [&] { fs::remove(file); }, true},
+      {"the file deleted from under the store, then the same value",
+       [&] {
+         fs::remove(file);
+         s.set("GameScore", 5.5);
+       },
+       true},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -206,13 +275,28 @@ TEST_F(StoreTest, FlushRewritesTheFileOnlyWhenItsContentChanges) {
   EXPECT_FALSE(reopen().has("LevelActive"));
 }
 
-TEST_F(StoreTest, FlushIntoAnUnwritableFolderFailsAndSaysSo) {
-  KeyValueStore::setFolder("/proc/corvilane-no-such-folder");
+TEST_F(StoreTest, FlushIntoAFolderThatCannotBeMadeFailsAndKeepsTheValuesInMemory) {
+  { std::ofstream(dir.path / "file") << "x"; }
+  KeyValueStore::setFolder((dir.path / "file" / "store").string());
   auto& s = KeyValueStore::getLocal("config");
   s.set("x", true);
-  host::TraceCapture capture;
   EXPECT_FALSE(s.flush());
-  EXPECT_TRUE(capture.contains("flush failed"));
+  EXPECT_EQ(s.path(), "");
+  EXPECT_EQ(s.get("x"), Value(true));
+}
+
+// A folder removed while the game runs is made again by the next write.
+TEST_F(StoreTest, FlushIntoAFolderRemovedMeanwhileMakesItAgain) {
+  KeyValueStore::setFolder((dir.path / "store").string());
+  auto& s = KeyValueStore::getLocal("config");
+  s.set("a", std::int64_t{1});
+  ASSERT_TRUE(s.flush());
+  fs::remove_all(dir.path / "store");
+  s.set("b", std::int64_t{2});
+  ASSERT_TRUE(s.flush());
+  KeyValueStore::setFolder((dir.path / "store").string());
+  EXPECT_FALSE(s.has("a"));
+  EXPECT_EQ(s.get("b"), Value(std::int64_t{2}));
 }
 
 TEST(StoreDefaultFolder, FollowsXdgDataHome) {
@@ -233,4 +317,265 @@ TEST(StoreDefaultFolder, FollowsXdgDataHome) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(fs::exists(xdg.path / "corvilane" / "config.json"));
+}
+
+// The default folder follows the XDG rule and is made private.
+TEST(StoreDefaultFolder, IsTheXdgDataFolderMadeWithModeSevenHundred) {
+  struct Case {
+    const char* what;
+    const char* xdg;   // nullptr: unset; "ABS": the test's own absolute folder
+    const char* home;  // likewise
+    const char* expected;  // below the test's folder
+  };
+  const Case cases[] = {
+      {"an absolute XDG_DATA_HOME", "ABS/xdg", "ABS/home", "xdg/corvilane"},
+      {"XDG_DATA_HOME unset: HOME's .local/share", nullptr, "ABS/home", "home/.local/share/corvilane"},
+      {"XDG_DATA_HOME empty", "", "ABS/home", "home/.local/share/corvilane"},
+      {"XDG_DATA_HOME relative", "xdg", "ABS/home", "home/.local/share/corvilane"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    auto absolute = [&](const char* v) { return std::string(v).replace(0, 3, root.path.string()); };
+    const ChildRun run = inChild([&] {
+      if (c.xdg == nullptr) {
+        ::unsetenv("XDG_DATA_HOME");
+      } else {
+        ::setenv("XDG_DATA_HOME", std::string(c.xdg).rfind("ABS", 0) == 0 ? absolute(c.xdg).c_str() : c.xdg, 1);
+      }
+      ::setenv("HOME", absolute(c.home).c_str(), 1);
+      KeyValueStore::setFolder("");
+      auto& s = KeyValueStore::getLocal("config");
+      s.set("k", std::int64_t{1});
+      return s.flush() ? 0 : 1;
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = root.path / c.expected;
+    EXPECT_TRUE(fs::is_regular_file(folder / "config.json"));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+}
+
+// With no usable data folder the store keeps its values for the run, says once why they are not saved, and
+// touches nothing else: not a config.json in the working directory, not a file XDG_DATA_HOME names.
+TEST(StoreDefaultFolder, WithoutAUsableFolderKeepsValuesInMemoryWarnsOnceAndTouchesNothing) {
+  struct Case {
+    const char* what;
+    const char* xdg;  // "FILE": a regular file of the test's; nullptr: unset
+    const char* home;
+    const char* why;  // in the warning
+  };
+  const Case cases[] = {
+      {"relative XDG_DATA_HOME, no HOME", "data", nullptr, "HOME is not set"},
+      {"empty XDG_DATA_HOME, empty HOME", "", "", "HOME is empty"},
+      {"no XDG_DATA_HOME, relative HOME", nullptr, "home", "HOME is \"home\", not an absolute path"},
+      {"XDG_DATA_HOME naming a file", "FILE", nullptr, "cannot make the folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir cwd;
+    const std::string sentinel = "{\"LevelActive\": 9}";
+    { std::ofstream(cwd.path / "config.json") << sentinel; }
+    { std::ofstream(cwd.path / "FILE") << "a file"; }
+    const ChildRun run = inChild([&] {
+      if (::chdir(cwd.path.c_str()) != 0) return 10;
+      if (c.xdg == nullptr) {
+        ::unsetenv("XDG_DATA_HOME");
+      } else {
+        ::setenv("XDG_DATA_HOME", std::string(c.xdg) == "FILE" ? (cwd.path / "FILE").c_str() : c.xdg, 1);
+      }
+      if (c.home == nullptr) ::unsetenv("HOME");
+      else ::setenv("HOME", c.home, 1);
+      KeyValueStore::setFolder("");
+      auto& s = KeyValueStore::getLocal("config");
+      if (s.has("LevelActive")) return 11;  // the working directory's file was read
+      for (std::int64_t level = 2; level <= 4; ++level) {
+        s.set("LevelActive", level);
+        if (s.flush()) return 12;  // claims to have saved
+      }
+      // Another store of the same run warns no more.
+      return KeyValueStore::getLocal("other").path().empty() ? 0 : 13;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(countOf(run.err, "progress will not be saved"), 1) << run.err;
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_EQ(namesIn(cwd.path), (std::vector<std::string>{"FILE", "config.json"}));
+    EXPECT_EQ(readFile(cwd.path / "config.json"), sentinel);
+    EXPECT_EQ(readFile(cwd.path / "FILE"), "a file");
+  }
+}
+
+TEST_F(StoreTest, AValueOfUnknownKindDropsOnlyThatKey) {
+  { std::ofstream(dir.path / "config.json") << R"({"LevelActive": 5, "list": [1, 2], "levelStars3": 2,
+      "object": {"a": 1}, "real": {"real": "bogus"}, "soundVolume": 0})"; }
+  host::TraceCapture capture;
+  auto& s = reopen();
+  EXPECT_EQ(s.keys(), (std::vector<std::string>{"LevelActive", "levelStars3", "soundVolume"}));
+  EXPECT_EQ(s.get("LevelActive"), Value(std::int64_t{5}));
+  for (const char* key : {"\"list\"", "\"object\"", "\"real\""}) EXPECT_TRUE(capture.contains(key)) << key;
+  EXPECT_FALSE(capture.contains("set aside"));
+  EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"config.json"});
+  // The next write keeps the good keys.
+  s.set("musicVolume", std::int64_t{1});
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(reopen().keys(), (std::vector<std::string>{"LevelActive", "levelStars3", "musicVolume", "soundVolume"}));
+}
+
+// A FIFO, a device or a link to one in place of the store file is set aside without being opened for reading,
+// so start-up never blocks on it; a link is moved away itself, and what it points to is left as it is.
+TEST_F(StoreTest, AFileThatIsNotARegularFileIsSetAsideWithoutBlocking) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+  };
+  const fs::path fifo = dir.path / "fifo";
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }},
+      {"a link to a FIFO",
+       [&](const fs::path& f) {
+         ::mkfifo(fifo.c_str(), 0600);
+         fs::create_symlink(fifo, f);
+       }},
+      {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a sparse file of 4 GiB", [](const fs::path& f) {
+         std::ofstream(f).close();
+         fs::resize_file(f, std::uintmax_t{4} << 30);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path store = dir.path / "store";
+    fs::remove_all(store);
+    fs::remove(fifo);
+    fs::create_directory(store);
+    c.make(store / "config.json");
+    const ChildRun run = inChild([&] {
+      KeyValueStore::setFolder(store.string());
+      auto& s = KeyValueStore::getLocal("config");
+      if (!s.keys().empty()) return 1;
+      s.set("LevelActive", std::int64_t{3});
+      return s.flush() ? 0 : 2;
+    });
+    EXPECT_EQ(run.signal, 0) << "blocked or crashed";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(countOf(run.err, "set aside"), 1) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store / "config.json")));
+    EXPECT_EQ(readFile(store / "config.json"), "{\n \"LevelActive\": 3\n}\n");
+    EXPECT_EQ(namesIn(store).size(), 2u);
+    // What a link pointed to is still there as it was.
+    EXPECT_EQ(fs::exists(fs::symlink_status(fifo)), fs::is_fifo(fifo));
+  }
+}
+
+// Links planted in the folder, at the store file or at the names of temporary files, never lead a write to the
+// file they point to.
+TEST_F(StoreTest, WritesNeverGoThroughALink) {
+  const fs::path store = dir.path / "store";
+  const fs::path victim = dir.path / "victim";
+  const std::string victimText = "the player's own file\n";
+  struct Case {
+    const char* what;
+    const char* linkName;
+    bool plantedAfterStart;
+  };
+  const Case cases[] = {
+      {"the store file", "config.json", false},
+      {"the old temporary name, left from an earlier run", "config.json.tmp", false},
+      {"the old temporary name, planted while running", "config.json.tmp", true},
+      {"a temporary name of this process, planted while running", "config.json.tmp-PID-1-0000000000000000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(store);
+    fs::create_directory(store);
+    { std::ofstream(victim, std::ios::trunc) << victimText; }
+    std::string linkName = c.linkName;
+    if (auto at = linkName.find("PID"); at != std::string::npos) linkName.replace(at, 3, std::to_string(::getpid()));
+    if (!c.plantedAfterStart) fs::create_symlink(victim, store / linkName);
+    KeyValueStore::setFolder(store.string());
+    auto& s = KeyValueStore::getLocal("config");
+    s.set("LevelActive", std::int64_t{2});
+    if (c.plantedAfterStart) fs::create_symlink(victim, store / linkName);
+    for (std::int64_t n = 1; n <= 3; ++n) {
+      s.set("GameScore", n);
+      ASSERT_TRUE(s.flush());
+    }
+    EXPECT_EQ(readFile(victim), victimText);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store / "config.json")));
+    KeyValueStore::setFolder(store.string());
+    EXPECT_EQ(KeyValueStore::getLocal("config").get("GameScore"), Value(std::int64_t{3}));
+  }
+}
+
+TEST_F(StoreTest, LeftoverTemporaryFilesAreRemovedAtStart) {
+  const fs::path store = dir.path / "store";
+  fs::create_directory(store);
+  for (const char* name : {"config.json.tmp", "config.json.tmp-4242-7-00ff00ff00ff00ff", "config.json",
+                           "config.json.unreadable-1700000000", "other.json.tmp-1-1-1"})
+    std::ofstream(store / name) << "{}";
+  KeyValueStore::setFolder(store.string());
+  EXPECT_TRUE(KeyValueStore::getLocal("config").keys().empty());
+  EXPECT_EQ(namesIn(store),
+            (std::vector<std::string>{"config.json", "config.json.unreadable-1700000000", "other.json.tmp-1-1-1"}));
+}
+
+// Each store writes its own changes onto what the file holds at that moment, and reads what the other wrote.
+TEST_F(StoreTest, TwoStoresOnOneFolderKeepBothWritersKeys) {
+  { std::ofstream(dir.path / "config.json") << R"({"LevelActive": 4, "levelStars1": 3, "musicVolume": 1})"; }
+  KeyValueStore first("config", dir.path.string());
+  KeyValueStore second("config", dir.path.string());
+  ASSERT_EQ(first.get("LevelActive"), Value(std::int64_t{4}));
+  ASSERT_EQ(second.get("LevelActive"), Value(std::int64_t{4}));
+
+  first.set("LevelActive", std::int64_t{5});
+  first.set("levelStars4", std::int64_t{2});
+  second.set("musicVolume", std::int64_t{0});
+  second.remove("levelStars1");
+  ASSERT_TRUE(first.flush());
+  EXPECT_EQ(second.get("LevelActive"), Value(std::int64_t{5}));  // seen before the second one writes
+  ASSERT_TRUE(second.flush());
+  EXPECT_FALSE(first.has("levelStars1"));
+
+  const std::map<std::string, Value> expected = {{"LevelActive", std::int64_t{5}},
+                                                 {"levelStars4", std::int64_t{2}},
+                                                 {"musicVolume", std::int64_t{0}}};
+  auto& r = reopen();
+  EXPECT_EQ(r.keys().size(), expected.size());
+  for (const auto& [key, value] : expected) EXPECT_EQ(r.get(key), value) << key;
+}
+
+// Two processes writing at the same time: the lock keeps each write from landing on a file the other is about
+// to replace.
+TEST_F(StoreTest, TwoProcessesWritingAtOnceLoseNoKey) {
+  constexpr int kWrites = 150;
+  const std::string folder = dir.path.string();
+  auto writer = [&](const std::string& prefix) {
+    return [folder, prefix] {
+      KeyValueStore s("config", folder);
+      for (int i = 0; i < kWrites; ++i) {
+        s.set(prefix + std::to_string(i), std::int64_t{i});
+        if (!s.flush()) return 1;
+      }
+      return 0;
+    };
+  };
+  pid_t pids[2];
+  const std::string prefixes[2] = {"a", "b"};
+  for (int w = 0; w < 2; ++w) {
+    pids[w] = ::fork();
+    ASSERT_GE(pids[w], 0);
+    if (pids[w] == 0) _exit(writer(prefixes[w])());
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto& s = reopen();
+  for (const std::string& prefix : prefixes)
+    for (int i = 0; i < kWrites; ++i) EXPECT_EQ(s.get(prefix + std::to_string(i)), Value(std::int64_t{i})) << prefix << i;
+  EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"config.json"});
 }

@@ -110,7 +110,8 @@ public:
     void frame() {
         const uint32_t state = Defs::gameState;
         bool cleared = false;
-        if (state == Defs::GS_GAME) {
+        if (state == Defs::GS_GAME || state == Defs::GS_GAMEFINISH) {
+            // The closing scene plays in the game-finish state, with the same bar and taps.
             play();
         } else if (state == Defs::GS_LEVELFINISH) {
             // Wait a little for the dialog, then one of its ways out.
@@ -210,7 +211,7 @@ TEST_P(Soak, TenThousandFramesOfRandomPlayKeepTheInvariants) {
     for (const auto& [s, n] : statesSeen) std::printf("state 0x%x: %d frames\n", s, n);
     EXPECT_EQ(player.failure, "");
     // The walk went through play and the screens around it.
-    EXPECT_GT(statesSeen[Defs::GS_GAME], kFramesPerLevel / 4);
+    EXPECT_GT(statesSeen[Defs::GS_GAME] + statesSeen[Defs::GS_GAMEFINISH], kFramesPerLevel / 4);
     EXPECT_GT(statesSeen[Defs::GS_SELECTLEVEL], 0);
 }
 

@@ -74,6 +74,36 @@ bool insidePiece(const level::Piece& p, double sx, double sy) {
     return false;
 }
 
+// How far a screen point lies from a piece (0 inside it), in pixels.
+double distanceToPiece(const level::Piece& p, double sx, double sy) {
+    if (insidePiece(p, sx, sy)) return 0;
+    const double dx = sx - p.x, dy = sy - p.y;
+    const double c = std::cos(-p.angle), s = std::sin(-p.angle);
+    const double x = dx * c - dy * s, y = dx * s + dy * c;
+    std::vector<level::Point> corners;
+    switch (p.figure) {
+        case level::Figure::Circle: return std::hypot(x, y) - p.width / 2;
+        case level::Figure::Rectangle:
+            corners = {{-p.width / 2, -p.height / 2}, {p.width / 2, -p.height / 2}, {p.width / 2, p.height / 2},
+                       {-p.width / 2, p.height / 2}};
+            break;
+        case level::Figure::Triangle: {
+            const double h = p.width / 2;
+            corners = {{0, -h}, {h, h}, {-h, h}};
+            break;
+        }
+        case level::Figure::Polygon: corners = p.outline; break;
+    }
+    double best = 1e9;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const double ex = corners[i].x - corners[j].x, ey = corners[i].y - corners[j].y;
+        const double len2 = ex * ex + ey * ey;
+        const double t = len2 > 0 ? std::clamp(((x - corners[j].x) * ex + (y - corners[j].y) * ey) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(x - corners[j].x - t * ex, y - corners[j].y - t * ey));
+    }
+    return best;
+}
+
 bool insideAny(const std::vector<level::Piece>& pieces, double x, double y) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const level::Piece& p) { return insidePiece(p, x, y); });
 }
@@ -125,14 +155,16 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
         for (int y = 3; y < 445; y += 6) {
             for (int x = 3; x < 640; x += 6) {
                 const double r = 6;
-                bool allIn = true, noneIn = true;
+                bool allIn = true;
                 for (int k = 0; k < 9; ++k) {
                     const double a = k * 0.7853981634;
                     const double px = x + (k == 8 ? 0 : r * std::cos(a)), py = y + (k == 8 ? 0 : r * std::sin(a));
-                    const bool in = insideAny(pieces, px, py);
-                    allIn = allIn && in;
-                    noneIn = noneIn && !in;
+                    allIn = allIn && insideAny(pieces, px, py);
                 }
+                // Away from every piece by its distance to them: a sharp corner can reach between points
+                // sampled around it.
+                const bool noneIn = std::all_of(pieces.begin(), pieces.end(),
+                                                [&](const level::Piece& p) { return distanceToPiece(p, x, y) > r; });
                 const int d = channelDifference(picture.at(x, y), backdrop.at(x, y));
                 if (allIn) {
                     ++inside;
@@ -143,7 +175,9 @@ TEST(LevelBackground, DrawsEveryGroundPieceAndHiddenEraserWhereTheDocumentPutsIt
                 }
             }
         }
-        if (!pieces.empty()) EXPECT_GT(inside, 0);
+        if (!pieces.empty()) {
+            EXPECT_GT(inside, 0);
+        }
         EXPECT_GT(outside, 0);
     }
 }

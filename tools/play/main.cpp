@@ -8,8 +8,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "PlayOptions.h"
+#include "StopSignals.h"
 #include "engine/Actor.h"
 #include "engine/CActorManager.h"
 #include "engine/Defs.h"
@@ -173,9 +176,15 @@ void flushTrace(host::HeadlessApp& app, bool echo) {
     app.clearTrace();
 }
 
+// Says that the picture could not be written (completely) and gives the exit status for it.
+int cannotWritePng(const std::string& path) {
+    std::cerr << "corvilane-play: cannot write " << path << ": " << std::strerror(errno) << '\n';
+    return 1;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int runPlay(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = parsePlayOptions(args, error);
@@ -247,7 +256,7 @@ int main(int argc, char** argv) {
         std::stable_sort(taps.begin(), taps.end(), [](const PlayTap& a, const PlayTap& b) { return a.frame < b.frame; });
 
         int frame = 0;
-        for (frame = 1; frame <= options.frames; ++frame) {
+        for (frame = 1; frame <= options.frames && !stopRequested(); ++frame) {
             while (nextTap < taps.size() && taps[nextTap].frame == frame) {
                 app.pointerMove(taps[nextTap].x, taps[nextTap].y);
                 app.pointerDown();
@@ -268,13 +277,17 @@ int main(int argc, char** argv) {
             }
             if (!options.png.empty() && options.pngAt && *options.pngAt == frame) {
                 pngSaved = app.saveStagePng(options.png);
-                if (!pngSaved) std::cerr << "corvilane-play: cannot write " << options.png << '\n';
+                if (!pngSaved) exitCode = cannotWritePng(options.png);
             }
             if (won) break;
         }
         const int lastFrame = std::min(frame, options.frames);
+        if (stopRequested()) {
+            app.root().removeChildren();
+            return 1;
+        }
         if (!options.png.empty() && !pngSaved && (!options.pngAt || *options.pngAt > lastFrame)) {
-            if (!app.saveStagePng(options.png)) std::cerr << "corvilane-play: cannot write " << options.png << '\n';
+            if (!app.saveStagePng(options.png)) exitCode = cannotWritePng(options.png);
         }
         if (options.actors) std::cout << actorsJson() << '\n';
 
@@ -290,5 +303,12 @@ int main(int argc, char** argv) {
         // The engine goes with the display tree before the host shuts down.
         app.root().removeChildren();
     }
+    return exitCode;
+}
+
+int main(int argc, char** argv) {
+    installStopSignals();
+    const int exitCode = runPlay(argc, argv);
+    if (stopRequested()) endByStopSignal();
     return exitCode;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/Config.h"
 #include "engine/SoundEngine.h"
 #include "game/screens/ScreenLevels.h"
 #include "gui/Panel.h"
@@ -239,6 +240,18 @@ TEST_F(FlowTest, LevelActiveIsCappedAtThirtyOne) {
     // After level 30 the next-level button leads back to the main menu.
     game().nextLevel();
     EXPECT_EQ(Defs::gameState, Defs::GS_MENU);
+}
+
+TEST_F(FlowTest, AWinNeverStoresLessProgressThanAnotherCopyStored) {
+    start({{"LevelActive", int64_t{5}}});
+    tick();
+    // A second copy of the game, playing on the same folder, has unlocked up to level 12 meanwhile.
+    Config::setConfig("LevelActive", int64_t{12});
+    loadAndStart(1);
+    finishOnBall();
+    ASSERT_EQ(playUntilWon(100), 75);
+    EXPECT_EQ(storedInt("LevelActive"), 12);
+    EXPECT_EQ(Defs::gameLevelActive, 12u);
 }
 
 TEST_F(FlowTest, WinningLevelTwentySetsItsAchievementFlag) {

@@ -250,7 +250,8 @@ TEST_F(FlowTest, BrokenDocumentsNeverCrashTheReader) {
 }
 
 TEST_F(FlowTest, ExternalLoaderReadsNumberedFilesBelowTheAssetFolder) {
-    const std::string root = (std::filesystem::temp_directory_path() / "corvilane-flow-maps").string();
+    std::string root = (std::filesystem::temp_directory_path() / "corvilane-flow-maps-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
     std::filesystem::create_directories(root + "/maps");
     {
         std::ofstream(root + "/maps/7.xml") << kRestingBall;

@@ -4,6 +4,7 @@
 // that every effect the screens play gives a channel whatever sounds the asset folders hold.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -87,11 +88,9 @@ protected:
     void TearDown() override { stopGame(); }
 
     void startGame(const StoredValues& stored = {}, Ads ads = Ads::Desktop) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("corvilane-screens-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        std::string fresh = (std::filesystem::temp_directory_path() / "corvilane-screens-XXXXXX").string();
+        ASSERT_NE(mkdtemp(fresh.data()), nullptr);
+        dir = fresh;
         addTestSounds();
         host::assets().clearCache();
 

@@ -1,0 +1,173 @@
+// Stored progress of the real game: played without any usable data folder, and written by a game that is killed
+// in the middle of its finishes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "GameRun.h"
+#include "engine/Config.h"
+#include "engine/SoundEngine.h"
+#include "game/CMain.h"
+#include "game/Game.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::GameRun;
+namespace at = e2e::at;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The whole check, run in a process of its own (the environment and the standard error are changed): returns 0
+// when the game played on without a data folder, kept its progress for the run, warned once on the standard
+// error, and left the working directory's config.json alone; otherwise says what went wrong and returns 1.
+int playWithoutADataFolder() {
+    const int realErr = ::dup(2);
+    auto failure = [&](const std::string& what) {
+        const std::string line = "FAILED: " + what + "\n";
+        if (::write(realErr, line.data(), line.size()) < 0) return 1;
+        return 1;
+    };
+    e2e::SettingsFolder cwd, logs;
+    const std::string sentinel = "{\"LevelActive\": 30, \"musicVolume\": 1}";
+    { std::ofstream(cwd.path() + "/config.json") << sentinel; }
+    const std::string errFile = logs.path() + "/stderr.txt";
+    const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errFd < 0 || ::dup2(errFd, 2) < 0 || ::chdir(cwd.path().c_str()) != 0) return failure("setting up");
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    ::unsetenv("HOME");
+    host::KeyValueStore::setFolder("");
+
+    {
+        GameRun run("", 3);
+        if (Defs::gameLevelActive != 1) return failure("the working directory's store was read");
+        run.tap(at::playX, at::playY);
+        run.tap(at::iconX(1), at::iconY(1));
+        run.tick(2);
+        if (Defs::gameState != Defs::GS_GAME) return failure("level 1 did not start");
+        Defs::game->levelFinish();
+        run.tick();
+        Defs::soundEngine->musicVolumeReverse();
+        if (Config::getInt("LevelActive", int64_t{0}) != 2) return failure("the win was not kept");
+        if (Config::getInt("musicVolume", int64_t{1}) != 0) return failure("the music switch was not kept");
+    }
+    {
+        GameRun again("", 4);  // the same run: the progress kept in memory is read again
+        if (Defs::gameLevelActive != 2) return failure("the second start lost the run's progress");
+        if (Defs::musicVolume != 0) return failure("the second start lost the music switch");
+    }
+    std::fflush(stderr);
+    const std::string err = readFile(errFile);
+    int warnings = 0;
+    for (size_t at = err.find("will not be saved"); at != std::string::npos; at = err.find("will not be saved", at + 1))
+        ++warnings;
+    if (warnings != 1) return failure("warned " + std::to_string(warnings) + " times: " + err);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(cwd.path())) names.push_back(e.path().filename().string());
+    if (names != std::vector<std::string>{"config.json"}) return failure("the working directory changed");
+    if (readFile(cwd.path() + "/config.json") != sentinel) return failure("the working directory's config.json changed");
+    return 0;
+}
+
+TEST(ProgressWithoutAFolder, TheGamePlaysOnKeepsProgressInMemoryWarnsOnceAndLeavesTheWorkingDirectoryAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(playWithoutADataFolder()), ::testing::ExitedWithCode(0), "");
+}
+
+// What a kill may leave: every level below the unlocked one with its score, time and stars, and no result for
+// the unlocked level or above. A finish cut in two would leave a result without its unlock (or the reverse).
+std::string checkWholeFinishes(const fs::path& file, int& unlocked) {
+    unlocked = 1;
+    if (!fs::exists(file)) return {};
+    const nlohmann::json doc = nlohmann::json::parse(readFile(file), nullptr, false);
+    if (!doc.is_object()) return "the store file is not a JSON object";
+    if (doc.contains("LevelActive")) unlocked = doc["LevelActive"].get<int>();
+    for (int level = 1; level <= 30; ++level) {
+        int results = 0;
+        for (const char* key : {"levelScore", "levelTime", "levelStars"})
+            results += doc.contains(key + std::to_string(level)) ? 1 : 0;
+        const int expected = level < unlocked ? 3 : 0;
+        if (results != expected)
+            return "LevelActive " + std::to_string(unlocked) + " with " + std::to_string(results) +
+                   " of the results of level " + std::to_string(level);
+    }
+    return {};
+}
+
+// The real game's finish, killed with SIGKILL at random moments while it wins level after level.
+TEST(ProgressCrash, AGameKilledInTheMiddleOfItsFinishesLeavesEachFinishWholeOrNone) {
+    e2e::SettingsFolder folder;
+    const fs::path file = fs::path(folder.path()) / "config.json";
+    std::mt19937 rng(777);
+    // A writer wins all 30 levels in about a tenth of a second: the kills land all over that time.
+    std::uniform_int_distribution<int> delayUs(0, 150000);
+    int killed = 0, progressed = 0, lastUnlocked = 1;
+    for (int round = 0; round < 60; ++round) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string writer = CORVILANE_FINISH_WRITER;
+        std::string dir = folder.path();
+        char* argv[] = {writer.data(), dir.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        // Started once it says so.
+        pollfd p{out[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 30000), 1) << "round " << round << ": the writer did not start";
+        char buf[16];
+        ASSERT_GT(::read(out[0], buf, sizeof buf), 0);
+        ::close(out[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) ++killed;
+        else ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+
+        int unlocked = 1;
+        const std::string fault = checkWholeFinishes(file, unlocked);
+        ASSERT_EQ(fault, "") << "round " << round;
+        ASSERT_GE(unlocked, lastUnlocked) << "round " << round << ": progress went back";
+        if (unlocked > lastUnlocked && WIFSIGNALED(status)) ++progressed;
+        lastUnlocked = unlocked;
+        if (unlocked > static_cast<int>(Defs::gameLevelCount)) {
+            fs::remove(file);  // all won: start over
+            lastUnlocked = 1;
+        }
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            ASSERT_EQ(e.path().filename().string().find("unreadable"), std::string::npos);
+    }
+    // Most rounds were cut short after some finishes had landed.
+    EXPECT_GT(killed, 30);
+    EXPECT_GT(progressed, 20);
+}
+
+}  // namespace
