@@ -204,26 +204,40 @@ constexpr int kRound = 300;
 // contacts of each world, so that a difference in work shows.
 void BM_Logic(benchmark::State& state) {
     const auto level = static_cast<uint32_t>(state.range(0));
-    Game game(1);
-    game.play(level);
-    auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
+    // Each round starts the game afresh, so that its world has no history the bare copy lacks (a world that
+    // has cleared a level before orders its contacts otherwise, and its bodies fall asleep at other frames).
+    std::unique_ptr<Game> game;
+    CEngine* engine = nullptr;
+    host::Event event{};
+    BareWorld bare;
+    int bodies = 0, joints = 0;
+    auto startRound = [&] {
+        game.reset();
+        game = std::make_unique<Game>(1);
+        game->play(level);
+        engine = dynamic_cast<CEngine*>(game->app->root().getChildAt(0).get());
+        event = host::Event{};
+        event.type = host::EventType::EnterFrame;
+        event.target = event.currentTarget = engine;
+        bare.copyFromGame();
+        bodies = PhysVals::world()->GetBodyCount();
+        joints = PhysVals::world()->GetJointCount();
+    };
+    startRound();
     if (!engine) {
         state.SkipWithError("no engine under the root");
         return;
     }
-    host::Event event{};
-    event.type = host::EventType::EnterFrame;
-    event.target = event.currentTarget = engine;
-    BareWorld bare;
-    bare.copyFromGame();
-    const int bodies = PhysVals::world()->GetBodyCount(), joints = PhysVals::world()->GetJointCount();
+    // one round untimed first: the program's first calls (symbol binding, cold caches) are not the level's
+    for (int i = 0; i < kRound; ++i) {
+        engine->update(event);
+        bare.step();
+    }
+    startRound();
     double gameSeconds = 0, bareSeconds = 0;
     long long frames = 0, gameAwake = 0, gameTouching = 0, bareAwake = 0, bareTouching = 0;
     for (auto _ : state) {
-        if (frames > 0 && frames % kRound == 0) {
-            game.play(level);
-            bare.copyFromGame();
-        }
+        if (frames > 0 && frames % kRound == 0) startRound();
         const auto t0 = std::chrono::steady_clock::now();
         engine->update(event);
         const auto t1 = std::chrono::steady_clock::now();
@@ -241,7 +255,8 @@ void BM_Logic(benchmark::State& state) {
         bareAwake += ba;
         bareTouching += bt;
     }
-    game.app->clearTrace();
+    game->app->clearTrace();
+    game.reset();
     const double n = static_cast<double>(std::max<long long>(frames, 1));
     state.counters["level"] = level;
     state.counters["bodies"] = bodies;
@@ -382,24 +397,22 @@ double residentMB() {
 // (scripts/bench --instructions toggles collection on CEngine::update and BareWorld::step).
 int childLogic(uint32_t level, int frames) {
     host::setTraceSink([](const std::string&) {});
-    Game game(1);
-    game.play(level);
-    auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
-    if (!engine) return 1;
-    host::Event event{};
-    event.type = host::EventType::EnterFrame;
-    event.target = event.currentTarget = engine;
-    BareWorld bare;
-    bare.copyFromGame();
-    for (int i = 0; i < frames; ++i) {
-        if (i > 0 && i % kRound == 0) {
-            game.play(level);
-            bare.copyFromGame();
+    for (int done = 0; done < frames;) {
+        Game game(1);  // afresh each round, as BM_Logic does
+        game.play(level);
+        auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
+        if (!engine) return 1;
+        host::Event event{};
+        event.type = host::EventType::EnterFrame;
+        event.target = event.currentTarget = engine;
+        BareWorld bare;
+        bare.copyFromGame();
+        for (int i = 0; i < kRound && done < frames; ++i, ++done) {
+            engine->update(event);
+            bare.step();
         }
-        engine->update(event);
-        bare.step();
+        game.app->clearTrace();
     }
-    std::printf("%d %d\n", PhysVals::world()->GetBodyCount(), bare.world->GetBodyCount());
     return 0;
 }
 
