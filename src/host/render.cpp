@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -186,7 +187,27 @@ void fillSpan(const AffineSource& src, const Tint& tint, uint32_t* out, int n, i
         const int ix = su >> 16, iy = sv >> 16;
         const int tx = std::clamp((ix + 1) >> kTileShift, 0, lastTileX);
         const int ty = std::clamp((iy + 1) >> kTileShift, 0, lastTileY);
-        if (tiles[ty * tw + tx] == kTileClear) continue;
+        if (tiles[ty * tw + tx] == kTileClear) {
+            // skip the samples that stay in this tile: the steps until the first leaves it along u or v, less
+            // the one the loop takes
+            const int64_t left = n - k - 1;
+            auto within = [](int32_t at, int32_t step, int tile) -> int64_t {
+                const int64_t lo = static_cast<int64_t>((tile << kTileShift) - 1) * 65536;
+                const int64_t hi = static_cast<int64_t>((tile << kTileShift) + 7) * 65536;  // exclusive
+                if (step > 0) return (hi - 1 - at) / step;
+                if (step < 0) return (at - lo) / -static_cast<int64_t>(step);
+                return INT64_MAX;
+            };
+            if ((ix + 1) >> kTileShift == tx && (iy + 1) >> kTileShift == ty) {
+                const int64_t more = std::min({left, within(su, stepU, tx), within(sv, stepV, ty)});
+                if (more > 0) {
+                    k += static_cast<int>(more);
+                    fu += static_cast<int32_t>(more * stepU);
+                    fv += static_cast<int32_t>(more * stepV);
+                }
+            }
+            continue;
+        }
         if constexpr (!Smooth) {
             s = px[static_cast<size_t>(std::clamp(iy, 0, h - 1)) * w + std::clamp(ix, 0, w - 1)];
         } else {

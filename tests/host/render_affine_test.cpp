@@ -131,9 +131,9 @@ TEST_P(TurnedPicture, MatchesTheDrawingRule) {
         }
     }
     EXPECT_GT(drawn, 400) << "the case should cover a fair part of the target";
-    // Rounding in fixed point moves a channel by a step or two; a pixel at the very edge of the picture may
-    // fall on the other side of its centre test (a few in a thousand).
-    EXPECT_LE(off, drawn / 300 + 2) << "pixels off by more than 3 (worst " << worst << ")";
+    // Rounding in fixed point moves a channel by a step or two. Nearest sampling may pick the texel on the
+    // other side of a boundary that a pixel centre falls on exactly (a few in ten thousand).
+    EXPECT_LE(off, c.smooth ? 0 : drawn / 1000 + 2) << "pixels off by more than 3 (worst " << worst << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
