@@ -3,7 +3,7 @@
 //   BM_DrawScreen/levels/S     the level selection
 //   BM_DrawScreen/finish/S     the level-finish dialog over the dimmed level, from its opening
 //   BM_DrawScreen/level-N/S    level N in play from its start (every level of the catalogue, read at run time)
-//   BM_DrawScreenWhole/...     the menu, the level selection, the dialog and level 1 with every frame drawn whole
+//   BM_DrawScreenWhole/...     the same screens with every frame drawn whole
 //                              (the cost of a frame after a change of screen, and of targets that keep nothing)
 // Each run draws kFrames frames, one game tick between two frames (the tick is not timed); the time is the
 // mean drawn frame, the counter worst_ms the slowest. The first frame of a screen, which makes its textures,
@@ -52,9 +52,8 @@ void drawScreen(benchmark::State& state, double scale, bool whole,
     state.counters["quads"] = renderer->quadsLastFrame();
 }
 
-void registerScreen(const std::string& name, std::function<void(benchsupport::Game&)> enter, bool alsoWhole) {
+void registerScreen(const std::string& name, std::function<void(benchsupport::Game&)> enter) {
     for (bool whole : {false, true}) {
-        if (whole && !alsoWhole) continue;
         for (int scale : {1, 2}) {
             const std::string label = (whole ? "BM_DrawScreenWhole/" : "BM_DrawScreen/") + name + "/" + std::to_string(scale);
             benchmark::RegisterBenchmark(label.c_str(),
@@ -70,19 +69,19 @@ void registerScreen(const std::string& name, std::function<void(benchsupport::Ga
 
 int main(int argc, char** argv) {
     host::setTraceSink([](const std::string&) {});
-    registerScreen("menu", [](benchsupport::Game& g) { g.app->tick(); }, true);
+    registerScreen("menu", [](benchsupport::Game& g) { g.app->tick(); });
     registerScreen("levels", [](benchsupport::Game& g) {
         Defs::main->showLevelSelection();
         g.app->tick();
-    }, true);
+    });
     registerScreen("finish", [](benchsupport::Game& g) {
         g.play(1);
         g.app->tick(40);
         Defs::game->levelFinish();
         g.app->tick();
-    }, true);
+    });
     for (uint32_t level = 1; level <= 31; ++level)
-        registerScreen("level-" + std::to_string(level), [level](benchsupport::Game& g) { g.play(level); }, level == 1);
+        registerScreen("level-" + std::to_string(level), [level](benchsupport::Game& g) { g.play(level); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -493,6 +493,10 @@ void blitPremultiplied(const Renderer::Resampled& r, SDL_Surface* dst, const SDL
     for (int y = area.y; y < area.y + area.h; ++y) {
         const uint32_t* src = r.px.data() + static_cast<size_t>(y - r.box.y) * r.box.w + (area.x - r.box.x);
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch) + area.x;
+        if (r.opaque) {
+            std::memcpy(out, src, sizeof(uint32_t) * static_cast<size_t>(area.w));
+            continue;
+        }
         for (int k = 0; k < area.w; ++k) {
             const uint32_t s = src[k], sa = s >> 24;
             if (sa == 0) continue;
@@ -525,6 +529,7 @@ std::shared_ptr<Renderer::Resampled> resample(const AffineSource& src, const Mat
     shifted.ty -= r->box.y;
     fillAffine(src, shifted, SDL_Color{255, 255, 255, 255}, s, SDL_Rect{0, 0, r->box.w, r->box.h});
     SDL_FreeSurface(s);
+    r->opaque = std::all_of(r->px.begin(), r->px.end(), [](uint32_t p) { return (p >> 24) == 255; });
     return r;
 }
 

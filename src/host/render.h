@@ -75,6 +75,7 @@ public:
         Matrix m;
         SDL_Rect box;
         std::vector<uint32_t> px;
+        bool opaque = false;  // every pixel of the box: copied row by row
     };
 
 private:
