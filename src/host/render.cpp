@@ -77,6 +77,17 @@ inline uint32_t mulDiv255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
+// A premultiplied pixel s of alpha sa (1 to 254) over d: s + d * (255 - sa) / 255, rounded, two channels per
+// multiply; premultiplied sums stay within a byte.
+inline uint32_t over(uint32_t s, uint32_t sa, uint32_t d) {
+    const uint32_t inv = 255 - sa;
+    uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
+    uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    return s + (rb | (ag << 8));
+}
+
 // Coverage of a premultiplied texture in tiles of 8 x 8 sample positions. A sample at texel position (u, v)
 // reads the texels around floor(u - 1/2) and floor(v - 1/2) (bilinear) or floor(u), floor(v) (nearest), so
 // tile (tx, ty) stands for first texels 8 tx - 1 to 8 tx + 6 and reads texels 8 tx - 1 to 8 tx + 8 (edges
@@ -245,14 +256,23 @@ void fillSpan(const AffineSource& src, const Tint& tint, uint32_t* out, int n, i
             out[k] = s;
             continue;
         }
-        // dst * (255 - srcA) / 255, rounded, two channels per multiply; premultiplied sums stay within a byte
-        const uint32_t d = out[k], inv = 255 - sa;
-        uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
-        uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-        ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-        out[k] = s + (rb | (ag << 8));
+        out[k] = over(s, sa, out[k]);
     }
+}
+
+// The target pixels that the rectangle (x0, y0)-(x1, y1) may cover under m.
+SDL_Rect boxOf(const Matrix& m, double x0, double y0, double x1, double y1) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Point c : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}}) {
+        const Point p = m.transformPoint(c);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    auto to = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const int x = to(std::floor(minX)), y = to(std::floor(minY));
+    return SDL_Rect{x, y, to(std::ceil(maxX)) - x, to(std::ceil(maxY)) - y};
 }
 
 using SpanFn = void (*)(const AffineSource&, const Tint&, uint32_t*, int, int32_t, int32_t, int32_t, int32_t);
@@ -267,20 +287,10 @@ void fillAffine(const AffineSource& src, const Matrix& texToTarget, SDL_Color mo
     const double ux0 = -(dudx * texToTarget.tx + dudy * texToTarget.ty);
     const double vy0 = -(dvdx * texToTarget.tx + dvdy * texToTarget.ty);
 
-    // bounding box of the quad, clipped to the surface
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const Point c : {Point{0, 0}, Point{double(src.w), 0}, Point{double(src.w), double(src.h)},
-                          Point{0, double(src.h)}}) {
-        const Point p = texToTarget.transformPoint(c);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int x0 = std::max<int>(clip.x, static_cast<int>(std::max(-1e9, std::floor(minX))));
-    const int x1 = std::min<int>(clip.x + clip.w, static_cast<int>(std::min(1e9, std::ceil(maxX))));
-    const int y0 = std::max<int>(clip.y, static_cast<int>(std::max(-1e9, std::floor(minY))));
-    const int y1 = std::min<int>(clip.y + clip.h, static_cast<int>(std::min(1e9, std::ceil(maxY))));
+    // bounding box of the quad, clipped
+    const SDL_Rect quad = boxOf(texToTarget, 0, 0, src.w, src.h);
+    const int x0 = std::max(clip.x, quad.x), x1 = std::min(clip.x + clip.w, quad.x + quad.w);
+    const int y0 = std::max(clip.y, quad.y), y1 = std::min(clip.y + clip.h, quad.y + quad.h);
     if (x0 >= x1 || y0 >= y1) return;
 
     const Tint tint = Tint::of(mod);
@@ -343,7 +353,7 @@ void fillUniform(uint32_t premulArgb, SDL_Color mod, SDL_Surface* dst, const SDL
         const uint32_t a = ((s >> 24) * tint.ka + 32768) >> 16;
         s = (a << 24) | (r << 16) | (g << 8) | b;
     }
-    const uint32_t sa = s >> 24, inv = 255 - sa;
+    const uint32_t sa = s >> 24;
     if (sa == 0) return;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch) + rect.x;
@@ -351,14 +361,7 @@ void fillUniform(uint32_t premulArgb, SDL_Color mod, SDL_Surface* dst, const SDL
             std::fill(row, row + rect.w, s);
             continue;
         }
-        for (int k = 0; k < rect.w; ++k) {
-            const uint32_t d = row[k];
-            uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
-            uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-            row[k] = s + (rb | (ag << 8));
-        }
+        for (int k = 0; k < rect.w; ++k) row[k] = over(s, sa, row[k]);
     }
 }
 
@@ -471,21 +474,6 @@ void applyGlow(const GlowFilter& f, Raster& r) {
 
 namespace {
 
-// The target pixels an affine map of a w x h texture may cover.
-SDL_Rect coveredBox(const Matrix& texToTarget, int w, int h) {
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const Point c : {Point{0, 0}, Point{double(w), 0}, Point{double(w), double(h)}, Point{0, double(h)}}) {
-        const Point p = texToTarget.transformPoint(c);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    auto to = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-    const int x = to(std::floor(minX)), y = to(std::floor(minY));
-    return SDL_Rect{x, y, to(std::ceil(maxX)) - x, to(std::ceil(maxY)) - y};
-}
-
 // Premultiplied pixels at the target's resolution, over the target 1:1 (dst = src + dst * (1 - srcA)).
 void blitPremultiplied(const Renderer::Resampled& r, SDL_Surface* dst, const SDL_Rect& clip) {
     SDL_Rect area;
@@ -504,12 +492,7 @@ void blitPremultiplied(const Renderer::Resampled& r, SDL_Surface* dst, const SDL
                 out[k] = s;
                 continue;
             }
-            const uint32_t d = out[k], inv = 255 - sa;
-            uint32_t rb = (d & 0x00FF00FF) * inv + 0x00800080;
-            uint32_t ag = ((d >> 8) & 0x00FF00FF) * inv + 0x00800080;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-            out[k] = s + (rb | (ag << 8));
+            out[k] = over(s, sa, out[k]);
         }
     }
 }
@@ -518,7 +501,7 @@ void blitPremultiplied(const Renderer::Resampled& r, SDL_Surface* dst, const SDL
 std::shared_ptr<Renderer::Resampled> resample(const AffineSource& src, const Matrix& texToTarget, const Matrix& m) {
     auto r = std::make_shared<Renderer::Resampled>();
     r->m = m;
-    r->box = coveredBox(texToTarget, src.w, src.h);
+    r->box = boxOf(texToTarget, 0, 0, src.w, src.h);
     if (r->box.w <= 0 || r->box.h <= 0 || static_cast<long long>(r->box.w) * r->box.h > 16LL * 1024 * 1024) return nullptr;
     r->px.assign(static_cast<size_t>(r->box.w) * r->box.h, 0);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(r->px.data(), r->box.w, r->box.h, 32, r->box.w * 4,
@@ -990,19 +973,10 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
 
 void Renderer::record(Entry& e, const Matrix& m, const ColorTransform& ct) {
     if (toByte(ct.alphaMultiplier * 255 + ct.alphaOffset) == 0) return;  // draws nothing
-    const double x0 = e.originX, y0 = e.originY, x1 = x0 + e.w / e.scale, y1 = y0 + e.h / e.scale;
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const Point c : {Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}}) {
-        const Point p = m.transformPoint(c);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const double x0 = e.originX, y0 = e.originY;
+    SDL_Rect box = boxOf(m, x0, y0, x0 + e.w / e.scale, y0 + e.h / e.scale);
     // a pixel of margin for the renderer's rounding of quad edges
-    auto to = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-    const int bx = to(std::floor(minX)) - 1, by = to(std::floor(minY)) - 1;
-    const SDL_Rect box{bx, by, to(std::ceil(maxX)) + 1 - bx, to(std::ceil(maxY)) + 1 - by};
+    box = SDL_Rect{box.x - 1, box.y - 1, box.w + 2, box.h + 2};
     next_.push_back(Drawn{&e, e.key, e.version, m, ct, box});
 }
 
