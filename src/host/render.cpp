@@ -71,6 +71,12 @@ void premultiply(const uint32_t* in, size_t n, std::vector<uint32_t>& out) {
     }
 }
 
+uint32_t premultipliedOf(uint32_t argb) {
+    std::vector<uint32_t> one;
+    premultiply(&argb, 1, one);
+    return one[0];
+}
+
 // x * y / 255, rounded, for bytes.
 inline uint32_t mulDiv255(uint32_t x, uint32_t y) {
     const uint32_t t = x * y + 128;
@@ -859,7 +865,30 @@ Renderer::Entry& Renderer::upload(const Key& key, uint64_t version, const uint32
     e.opaque = std::all_of(px, px + n, [](uint32_t p) { return (p >> 24) == 255; });
     e.resampled.reset();
     e.stretchSeen = false;
-    e.uniform = n > 0 && std::all_of(px, px + n, [&](uint32_t p) { return p == px[0]; });
+    // one colour over a rectangle of texels, fully transparent around it (a filled rectangle's raster)
+    e.uniform = false;
+    {
+        int rx0 = w, ry0 = h, rx1 = -1, ry1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[static_cast<size_t>(y) * w + x] >> 24) {
+                    rx0 = std::min(rx0, x);
+                    rx1 = std::max(rx1, x);
+                    ry0 = std::min(ry0, y);
+                    ry1 = std::max(ry1, y);
+                }
+        if (rx1 >= 0) {
+            const uint32_t c = px[static_cast<size_t>(ry0) * w + rx0];
+            bool same = true;
+            for (int y = ry0; y <= ry1 && same; ++y)
+                for (int x = rx0; x <= rx1 && same; ++x) same = px[static_cast<size_t>(y) * w + x] == c;
+            if (same) {
+                e.uniform = true;
+                e.uniformArgb = c;
+                e.uniformRect = SDL_Rect{rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
+            }
+        }
+    }
     if (software_) {
         premultiply(px, n, e.premul);
         coverageOf(e.premul, w, h, e.tiles, e.tilesW, e.tilesH);
@@ -896,17 +925,20 @@ void Renderer::drawQuad(Entry& e, const Matrix& m, const ColorTransform& ct) {
     // On a software target a stretched copy goes to the filler below: the renderer's stretching blit picks
     // other texels when it is clipped, and redrawing part of a frame clips.
     const bool unstretched = std::abs(m.a / e.scale - 1) < 1e-9 && std::abs(m.d / e.scale - 1) < 1e-9;
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && e.uniform && !e.premul.empty()) {
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && e.uniform && software_) {
         // one colour over an upright rectangle (a veil, a backdrop): blended straight into the target
         if (SDL_Surface* target = softwareTarget()) {
-            SDL_Rect rect{static_cast<int>(std::lround(m.a * x0 + m.tx)), static_cast<int>(std::lround(m.d * y0 + m.ty)), 0, 0};
-            rect.w = static_cast<int>(std::lround(m.a * x1 + m.tx)) - rect.x;
-            rect.h = static_cast<int>(std::lround(m.d * y1 + m.ty)) - rect.y;
+            const SDL_Rect& u = e.uniformRect;
+            const double ux0 = x0 + u.x / e.scale, uy0 = y0 + u.y / e.scale;
+            const double ux1 = x0 + (u.x + u.w) / e.scale, uy1 = y0 + (u.y + u.h) / e.scale;
+            SDL_Rect rect{static_cast<int>(std::lround(m.a * ux0 + m.tx)), static_cast<int>(std::lround(m.d * uy0 + m.ty)), 0, 0};
+            rect.w = static_cast<int>(std::lround(m.a * ux1 + m.tx)) - rect.x;
+            rect.h = static_cast<int>(std::lround(m.d * uy1 + m.ty)) - rect.y;
             SDL_Rect clip{0, 0, target->w, target->h};
             if (clip_.w > 0) SDL_IntersectRect(&clip, &clip_, &clip);
             if (SDL_IntersectRect(&rect, &clip, &rect)) {
                 if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-                fillUniform(e.premul[0], col, target, rect);
+                fillUniform(premultipliedOf(e.uniformArgb), col, target, rect);
                 if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
             }
             ++quads_;

@@ -94,7 +94,9 @@ private:
         double originX = 0, originY = 0, scale = 1;
         uint64_t lastUsed = 0;
         bool opaque = false;        // every pixel fully opaque: drawn without blending when not faded
-        bool uniform = false;       // every pixel the same
+        bool uniform = false;       // one colour over uniformRect (texels), nothing around it
+        uint32_t uniformArgb = 0;
+        SDL_Rect uniformRect{};
         uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation last set on the texture
         bool smooth = false;        // bilinear sampling when drawn scaled or turned
         // Software renderers: the pixels premultiplied, for drawing turned and skewed quads straight into the

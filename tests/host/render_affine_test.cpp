@@ -153,4 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nearestTinted", 120, 90, 2, 200, 150, 250, 1, 1, 1, {1, 0.5, 0.5, 0.9}, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A filled rectangle of one colour, such as the veil behind the level-finish dialog, lies over what is beneath
+// as any picture does, and only where it reaches.
+TEST(Veil, DimsWhatLiesBeneathWithinItsRectangle) {
+    Stage stage;
+    stage.setContentScale(2);
+    auto renderer = Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
+    stage.addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 445, false, 0xFFC08040)));
+    auto veil = std::make_shared<Shape>();
+    veil->graphics().beginFill(0x000000, 0.4);
+    veil->graphics().drawRect(100, 50, 300, 200);
+    veil->graphics().endFill();
+    stage.addChild(veil);
+    renderer->renderStage(stage, kBack);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    auto at = [&](double x, double y) { return px[static_cast<size_t>(y * 2) * w + static_cast<size_t>(x * 2)]; };
+    auto near = [](uint32_t got, uint32_t want) {
+        for (int sh : {16, 8, 0})
+            if (std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)) > 2) return false;
+        return true;
+    };
+    // 0.6 of each channel inside, untouched outside
+    for (const Point p : {Point{101, 51}, Point{250, 150}, Point{399.5, 249.5}})
+        EXPECT_TRUE(near(at(p.x, p.y), 0xFF734D26)) << p.x << "," << p.y << std::hex << " 0x" << at(p.x, p.y);
+    for (const Point p : {Point{99.5, 150}, Point{250, 49.5}, Point{400.5, 150}, Point{250, 250.5}, Point{10, 10}})
+        EXPECT_TRUE(near(at(p.x, p.y), 0xFFC08040)) << p.x << "," << p.y << std::hex << " 0x" << at(p.x, p.y);
+}
+
 }  // namespace
