@@ -1,4 +1,4 @@
-// The lookup of a level's winning taps: its own recorded line, else level 1's, else level 1's known taps.
+// The lookup of a level's winning taps in the solutions file: its own line, comments skipped.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ std::string asText(const std::vector<PlayTap>& taps) {
     return s;
 }
 
-TEST(RecordedTaps, OwnLineThenLevelOnesLineThenLevelOnesKnownTaps) {
+TEST(RecordedTaps, ALevelsOwnLineOrNothing) {
     char dir[] = "/tmp/corvilane-taps-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string file = std::string(dir) + "/solutions.txt";
@@ -31,7 +31,7 @@ TEST(RecordedTaps, OwnLineThenLevelOnesLineThenLevelOnesKnownTaps) {
         const char* taps;
     };
     for (const Case& c : {Case{file, 30, "5:300,100;"}, Case{file, 1, "10:100,200;20:110,210;"},
-                          Case{file, 29, "10:100,200;20:110,210;"}, Case{missing, 30, "30:327,245;45:327,240;"}}) {
+                          Case{file, 29, ""}, Case{missing, 30, ""}}) {
         SCOPED_TRACE(c.file + " level " + std::to_string(c.level));
         EXPECT_EQ(asText(testsupport::winningTaps(c.file, c.level)), c.taps);
     }

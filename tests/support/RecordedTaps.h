@@ -1,8 +1,6 @@
 #pragma once
 // The taps that win a level, as recorded in the solutions file (tests/levels/solutions.txt: lines "N taps" with
 // the taps in corvilane-play's --taps format "F:X,Y;F:X,Y", F the play frame from 1; '#' starts a comment line).
-// A level without a line of its own still plays level 1's layout, so it is won by level 1's line; without the
-// file, level 1's known winning taps stand in.
 
 #include <cstdint>
 #include <fstream>
@@ -13,8 +11,6 @@
 #include "PlayOptions.h"
 
 namespace testsupport {
-
-inline constexpr const char* kLevelOneTaps = "30:327,245;45:327,240";
 
 // The taps text recorded for the level in the file; empty when the file or its line is missing.
 inline std::string recordedTapsText(const std::string& file, uint32_t level) {
@@ -30,12 +26,10 @@ inline std::string recordedTapsText(const std::string& file, uint32_t level) {
     return {};
 }
 
-// The taps that win the level: its own line, else level 1's, else level 1's known taps. Empty when the text
-// found does not read as taps.
+// The taps that win the level, from its line; empty when it has none or the line does not read as taps.
 inline std::vector<PlayTap> winningTaps(const std::string& file, uint32_t level) {
-    std::string text = recordedTapsText(file, level);
-    if (text.empty()) text = recordedTapsText(file, 1);
-    if (text.empty()) text = kLevelOneTaps;
+    const std::string text = recordedTapsText(file, level);
+    if (text.empty()) return {};
     std::string error;
     const auto options = parsePlayOptions({"--level", "1", "--taps", text}, error);
     return options ? options->taps : std::vector<PlayTap>{};

@@ -16,7 +16,8 @@ one `Level` and hands it back from `build()`:
 Outlines are given in absolute design units; the body's origin is `at` (default: the outline's first
 vertex) and the document stores the outline relative to it. Angles are whole degrees, negative turning
 clockwise on the screen; an outline given with `angle` is the shape before the turn, relative to `at`
-(give `relative=True`). Joint anchors are absolute design units.
+(give `relative=True`). Joint anchors are absolute design units. `lone=True` keeps a convex outline that has
+three corners in a row as one piece, as it stands (the builder otherwise cuts it into triangles).
 """
 
 from __future__ import annotations
@@ -122,6 +123,7 @@ class Level:
             relative = shape.pop("relative", False)
             at = shape.pop("at", None)
             pieces_idx = shape.pop("pieces", None)
+            lone = shape.pop("lone", False)
             if at is None:
                 if relative:
                     raise ValueError("a relative outline needs `at`")
@@ -132,7 +134,7 @@ class Level:
                 rel = [(_whole(p[0] - at[0], "outline x"), _whole(p[1] - at[1], "outline y")) for p in pts]
             if shape:
                 raise ValueError(f"unknown arguments {sorted(shape)}")
-            pieces = cut(rel, self.number, pieces_idx)
+            pieces = cut(rel, self.number, pieces_idx, lone)
             return self._add(Body(kind, id, at[0], at[1], (30, 30), angle, FT_POLYGON, static, rel, pieces, note))
         figure = {"box": FT_RECTANGLE, "circle": FT_CIRCLE, "triangle": FT_TRIANGLE}
         for name, ft in figure.items():
@@ -247,14 +249,19 @@ def number(v) -> str:
     return repr(float(v))
 
 
-def cut(outline: Sequence[tuple], level: int, pieces_idx=None) -> list:
+def cut(outline: Sequence[tuple], level: int, pieces_idx=None, lone=False) -> list:
     """The convex counter-clockwise pieces of an outline: the outline itself where it is strictly convex and
-    small enough, triangles otherwise (or the triangles given by outline index)."""
+    small enough, triangles otherwise (or the triangles given by outline index). With `lone`, an outline
+    that is convex but has three corners in a row stays one piece, as it stands."""
     problem = geometry.simple_polygon_problem(outline)
     if problem:
         raise ValueError(f"outline is not simple: {problem}")
     ccw = list(outline) if geometry.doubled_area(outline) > 0 else list(reversed(outline))
     if pieces_idx is None and len(outline) in single_piece_sizes(level) and geometry.is_convex_ccw(ccw):
+        return [ccw]
+    if lone:
+        if len(outline) not in single_piece_sizes(level) or not geometry.is_convex_ccw(ccw, strict=False):
+            raise ValueError("a lone piece must be convex and of an allowed vertex count")
         return [ccw]
     if pieces_idx is not None:
         pieces = []

@@ -290,6 +290,7 @@ int runPlay(int argc, char** argv) {
             if (!app.saveStagePng(options.png)) exitCode = cannotWritePng(options.png);
         }
         if (options.actors) std::cout << actorsJson() << '\n';
+        if (options.joints) std::cout << jointsJson() << '\n';
 
         std::cout << "{\"level\":" << options.level << ",\"won\":" << (won ? "true" : "false");
         if (won) {

@@ -85,8 +85,9 @@ TEST(PlayHarnessTest, JointsOfLevelOneAreNone) {
     PlayRun run = runPlay("--level 1 --joints --frames 1");
     ASSERT_EQ(run.exitCode, 0);
     auto json = lines(run.out);
-    ASSERT_EQ(json.size(), 2u) << run.out;
+    ASSERT_EQ(json.size(), 3u) << run.out;
     EXPECT_EQ(json[0], nlohmann::json::array());
+    EXPECT_EQ(json[1], nlohmann::json::array());
 }
 
 // A plank driven about the world at its middle, and an eraser locked onto the plank's right end.
@@ -125,7 +126,7 @@ TEST(PlayHarnessTest, JointsReadBackWhatTheReaderBuilt) {
     PlayRun run = runPlayOnDocument(kHingedDocument, "--level 3 --joints --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto json = lines(run.out);
-    ASSERT_EQ(json.size(), 2u) << run.out;
+    ASSERT_EQ(json.size(), 3u) << run.out;
     const auto& joints = json[0];
     ASSERT_EQ(joints.size(), 2u) << joints;
     // Box2D keeps its joint list newest first.
