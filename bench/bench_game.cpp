@@ -1,13 +1,15 @@
 // The game's own costs, measured on the real game in the headless host:
-//   BM_PlayFrame/L          one frame of play of level L (CEngine.update with its physics step, no drawing)
+//   BM_Logic/L              level L in play (every level of the catalogue): a frame of the game's logic
+//                           (CEngine.update, no drawing) against one step of a bare copy of its physics world,
+//                           side by side in each iteration (counters: both means, their ratio, awake bodies and
+//                           touching contacts of both worlds)
 //   BM_HostTick/L           the host's whole tick of level L without drawing (clips, particles, enter-frame)
-//   BM_BarePhysicsStep/L    one bare step of a copy of the same physics world (no listener, no game)
 //   BM_DrawFrame/S          drawing one frame of level 1 in play with the software renderer at content scale S
 //   BM_LoadMap/N            CMain.loadMap(1): N=0 an ordinary load, N=1 the first load of a new game
 //   BM_StartupToFirstFrame/S a fresh process: start-up to the first drawn frame of the main menu at scale S
 //   BM_PeakMemory           a fresh process plays a headless run (menu, level selection, every level, each frame
 //                           drawn at scale 2) and reports its peak resident memory
-// L is level 1 and the heaviest distinct level document (most bodies and joints). scripts/bench prints the table.
+// scripts/bench prints the table; bench_screens draws the screens.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <spawn.h>
@@ -21,12 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "support/GameStart.h"
+#include "BenchSupport.h"
 #include "engine/CInputKeyboard.h"
 #include "engine/CInputMouse.h"
 #include "engine/Defs.h"
@@ -37,7 +38,7 @@
 #include "host/render.h"
 #include "host/store.h"
 #include "host/trace.h"
-#include "maps/LevelDocuments.h"
+#include "engine/Actor.h"
 
 extern char** environ;
 
@@ -45,68 +46,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string tempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvilane-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
+using benchsupport::Game;
 
-
-// One start of the game in the headless host.
-struct Game {
-    explicit Game(double scale) : folder(tempFolder()) {
-        testsupport::resetRegistry();
-        host::HeadlessOptions options;
-        options.settingsDir = folder;
-        options.seed = 1;
-        options.contentScale = scale;
-        app = std::make_unique<host::HeadlessApp>(options);
-        app->root().addChild(std::make_shared<CEngine>(app->stage()));
-        app->tick();
-    }
-    ~Game() {
-        app->root().removeChildren();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    // Loads a level as an open icon would (no new game: a level is already won) and starts its play.
-    void play(uint32_t level) {
-        Defs::gameLevelActive = 31;
-        Defs::main->loadMap(level);
-        app->tick();
-        app->clearTrace();
-    }
-    std::string folder;
-    std::unique_ptr<host::HeadlessApp> app;
-};
-
-// The level with the most bodies and joints among the distinct documents.
-uint32_t heaviestLevel() {
-    uint32_t best = 1;
-    size_t bestCount = 0;
-    std::set<std::string_view> seen;
-    for (uint32_t n = 1; n <= 31; ++n) {
-        const std::string_view text = levelDocumentText(n);
-        if (text.empty() || !seen.insert(text).second) continue;
-        size_t count = 0;
-        for (const char* tag : {"<body>", "<joint>"})
-            for (size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + 1)) ++count;
-        if (count > bestCount) {
-            bestCount = count;
-            best = n;
-        }
-    }
-    return best;
-}
-
-// A copy of the game's world as it stands: the same bodies, fixtures and revolute joints, no listener.
+// A copy of the game's world as it stands, made in the game's own creation order (Box2D keeps its bodies,
+// fixtures and joints newest first): the same bodies, fixtures and joints, no listener.
 std::unique_ptr<b2World> copyWorld(b2World& from) {
     auto world = std::make_unique<b2World>(from.GetGravity());
     world->SetAllowSleeping(from.GetAllowSleeping());
     world->SetContinuousPhysics(from.GetContinuousPhysics());
-    std::vector<std::pair<const b2Body*, b2Body*>> map;
-    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    std::unordered_map<const b2Body*, b2Body*> map;
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+        const b2Body* b = *it;
         b2BodyDef def;
         def.type = b->GetType();
         def.position = b->GetPosition();
@@ -115,76 +67,207 @@ std::unique_ptr<b2World> copyWorld(b2World& from) {
         def.angularVelocity = b->GetAngularVelocity();
         def.linearDamping = b->GetLinearDamping();
         def.angularDamping = b->GetAngularDamping();
+        def.allowSleep = b->IsSleepingAllowed();
         def.awake = b->IsAwake();
         def.bullet = b->IsBullet();
         def.fixedRotation = b->IsFixedRotation();
+        def.enabled = b->IsEnabled();
+        def.gravityScale = b->GetGravityScale();
         b2Body* copy = world->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        std::vector<const b2Fixture*> fixtures;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
             b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
+            fd.shape = (*f)->GetShape();
+            fd.density = (*f)->GetDensity();
+            fd.friction = (*f)->GetFriction();
+            fd.restitution = (*f)->GetRestitution();
+            fd.isSensor = (*f)->IsSensor();
+            fd.filter = (*f)->GetFilterData();
             copy->CreateFixture(&fd);
         }
-        map.emplace_back(b, copy);
+        map[b] = copy;
     }
-    auto find = [&](const b2Body* b) {
-        for (auto& [orig, copy] : map)
-            if (orig == b) return copy;
-        return static_cast<b2Body*>(nullptr);
-    };
-    for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
-        if (j->GetType() != e_revoluteJoint) continue;
-        auto* r = static_cast<b2RevoluteJoint*>(j);
-        b2RevoluteJointDef def;
-        def.bodyA = find(r->GetBodyA());
-        def.bodyB = find(r->GetBodyB());
-        if (!def.bodyA || !def.bodyB) continue;
-        def.localAnchorA = r->GetLocalAnchorA();
-        def.localAnchorB = r->GetLocalAnchorB();
-        def.referenceAngle = r->GetReferenceAngle();
-        def.enableLimit = r->IsLimitEnabled();
-        def.lowerAngle = r->GetLowerLimit();
-        def.upperAngle = r->GetUpperLimit();
-        def.enableMotor = r->IsMotorEnabled();
-        def.maxMotorTorque = r->GetMaxMotorTorque();
-        def.motorSpeed = r->GetMotorSpeed();
-        def.collideConnected = r->GetCollideConnected();
-        world->CreateJoint(&def);
+    std::vector<b2Joint*> joints;
+    for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
+    for (auto it = joints.rbegin(); it != joints.rend(); ++it) {
+        b2Joint* j = *it;
+        b2Body* a = map[j->GetBodyA()];
+        b2Body* b = map[j->GetBodyB()];
+        if (!a || !b) continue;
+        if (j->GetType() == e_revoluteJoint) {
+            auto* r = static_cast<b2RevoluteJoint*>(j);
+            b2RevoluteJointDef def;
+            def.bodyA = a;
+            def.bodyB = b;
+            def.localAnchorA = r->GetLocalAnchorA();
+            def.localAnchorB = r->GetLocalAnchorB();
+            def.referenceAngle = r->GetReferenceAngle();
+            def.enableLimit = r->IsLimitEnabled();
+            def.lowerAngle = r->GetLowerLimit();
+            def.upperAngle = r->GetUpperLimit();
+            def.enableMotor = r->IsMotorEnabled();
+            def.maxMotorTorque = r->GetMaxMotorTorque();
+            def.motorSpeed = r->GetMotorSpeed();
+            def.collideConnected = r->GetCollideConnected();
+            world->CreateJoint(&def);
+        } else if (j->GetType() == e_distanceJoint) {
+            auto* d = static_cast<b2DistanceJoint*>(j);
+            b2DistanceJointDef def;
+            def.bodyA = a;
+            def.bodyB = b;
+            def.localAnchorA = d->GetLocalAnchorA();
+            def.localAnchorB = d->GetLocalAnchorB();
+            def.length = d->GetLength();
+            def.minLength = d->GetMinLength();
+            def.maxLength = d->GetMaxLength();
+            def.stiffness = d->GetStiffness();
+            def.damping = d->GetDamping();
+            def.collideConnected = d->GetCollideConnected();
+            world->CreateJoint(&def);
+        } else if (j->GetType() == e_prismaticJoint) {
+            auto* p = static_cast<b2PrismaticJoint*>(j);
+            b2PrismaticJointDef def;
+            def.bodyA = a;
+            def.bodyB = b;
+            def.localAnchorA = p->GetLocalAnchorA();
+            def.localAnchorB = p->GetLocalAnchorB();
+            def.localAxisA = p->GetLocalAxisA();
+            def.referenceAngle = p->GetReferenceAngle();
+            def.enableLimit = p->IsLimitEnabled();
+            def.lowerTranslation = p->GetLowerLimit();
+            def.upperTranslation = p->GetUpperLimit();
+            def.enableMotor = p->IsMotorEnabled();
+            def.maxMotorForce = p->GetMaxMotorForce();
+            def.motorSpeed = p->GetMotorSpeed();
+            def.collideConnected = p->GetCollideConnected();
+            world->CreateJoint(&def);
+        }
     }
     return world;
+}
+
+// The game puts a dynamic body to sleep, every frame, while its picture lies wholly left of the screen or
+// below it (Actor::childSpecUpdate); the bare world does the same from the pictures' extents at the copy.
+struct BareWorld {
+    std::unique_ptr<b2World> world;
+    struct Watched {
+        b2Body* body;
+        double width, height;
+    };
+    std::vector<Watched> watched;
+
+    void copyFromGame() {
+        world.reset();
+        world = copyWorld(*PhysVals::world());
+        watched.clear();
+        // the copy's bodies in creation order, against the game's actors in the same order
+        std::vector<b2Body*> mine, theirs;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) mine.push_back(b);
+        for (b2Body* b = PhysVals::world()->GetBodyList(); b; b = b->GetNext()) theirs.push_back(b);
+        for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
+            const Actor* actor = Actor::fromBody(theirs[i]);
+            if (mine[i]->GetType() != b2_dynamicBody || !actor || !actor->costume) continue;
+            watched.push_back({mine[i], actor->costume->width(), actor->costume->height()});
+        }
+    }
+    [[gnu::noinline]] void step() {
+        world->Step(static_cast<float>(PhysVals::timeStepPhys), 10, 10);
+        world->ClearForces();
+        for (const Watched& w : watched) {
+            const b2Vec2 p = w.body->GetPosition();
+            const double x = p.x * PhysVals::ratioValue, y = p.y * PhysVals::ratioValue;
+            if ((x < 0 && x < -w.width) || (y > Defs::scrHeight && y > Defs::scrHeight + w.height))
+                w.body->SetAwake(false);
+        }
+    }
+};
+
+// Awake bodies and touching contacts of a world.
+std::pair<int, int> workOf(b2World& world) {
+    int awake = 0, touching = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) ++awake;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching()) ++touching;
+    return {awake, touching};
 }
 
 // Both play and bare physics start the level afresh every this many frames, so that the figures cover the
 // falling and settling of a level and not only its resting state.
 constexpr int kRound = 300;
 
-// CEngine.update alone, as the host's frame event calls it: camera, physics step, the controller's frame.
-void BM_PlayFrame(benchmark::State& state) {
+// One frame of the game's logic against one bare step of the same world, side by side: each iteration runs
+// CEngine.update (camera, physics step with the game's listener, the controller's frame, the actors) and then
+// one step of the bare copy (with the same out-of-area sleeping), each timed on its own. The iteration time is
+// the game frame's; the counters give both means, their ratio, and the mean awake bodies and touching
+// contacts of each world, so that a difference in work shows.
+void BM_Logic(benchmark::State& state) {
     const auto level = static_cast<uint32_t>(state.range(0));
-    Game game(1);
-    game.play(level);
-    auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
+    // Each round starts the game afresh, so that its world has no history the bare copy lacks (a world that
+    // has cleared a level before orders its contacts otherwise, and its bodies fall asleep at other frames).
+    std::unique_ptr<Game> game;
+    CEngine* engine = nullptr;
+    host::Event event{};
+    BareWorld bare;
+    int bodies = 0, joints = 0;
+    auto startRound = [&] {
+        game.reset();
+        game = std::make_unique<Game>(1);
+        game->play(level);
+        engine = dynamic_cast<CEngine*>(game->app->root().getChildAt(0).get());
+        event = host::Event{};
+        event.type = host::EventType::EnterFrame;
+        event.target = event.currentTarget = engine;
+        bare.copyFromGame();
+        bodies = PhysVals::world()->GetBodyCount();
+        joints = PhysVals::world()->GetJointCount();
+    };
+    startRound();
     if (!engine) {
         state.SkipWithError("no engine under the root");
         return;
     }
-    host::Event event{};
-    event.type = host::EventType::EnterFrame;
-    event.target = event.currentTarget = engine;
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kRound == 0) {
-            state.PauseTiming();
-            game.play(level);
-            state.ResumeTiming();
-        }
+    // one round untimed first: the program's first calls (symbol binding, cold caches) are not the level's
+    for (int i = 0; i < kRound; ++i) {
         engine->update(event);
+        bare.step();
     }
+    startRound();
+    double gameSeconds = 0, bareSeconds = 0;
+    long long frames = 0, gameAwake = 0, gameTouching = 0, bareAwake = 0, bareTouching = 0;
+    for (auto _ : state) {
+        if (frames > 0 && frames % kRound == 0) startRound();
+        const auto t0 = std::chrono::steady_clock::now();
+        engine->update(event);
+        const auto t1 = std::chrono::steady_clock::now();
+        bare.step();
+        const auto t2 = std::chrono::steady_clock::now();
+        const double g = std::chrono::duration<double>(t1 - t0).count();
+        gameSeconds += g;
+        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(g);
+        ++frames;
+        const auto [ga, gt] = workOf(*PhysVals::world());
+        const auto [ba, bt] = workOf(*bare.world);
+        gameAwake += ga;
+        gameTouching += gt;
+        bareAwake += ba;
+        bareTouching += bt;
+    }
+    game->app->clearTrace();
+    game.reset();
+    const double n = static_cast<double>(std::max<long long>(frames, 1));
     state.counters["level"] = level;
+    state.counters["bodies"] = bodies;
+    state.counters["joints"] = joints;
+    state.counters["game_us"] = gameSeconds / n * 1e6;
+    state.counters["bare_us"] = bareSeconds / n * 1e6;
+    state.counters["ratio"] = bareSeconds > 0 ? gameSeconds / bareSeconds : 0;
+    state.counters["game_awake"] = gameAwake / n;
+    state.counters["bare_awake"] = bareAwake / n;
+    state.counters["game_contacts"] = gameTouching / n;
+    state.counters["bare_contacts"] = bareTouching / n;
 }
 
 // The host's whole tick without drawing (events, clips, particles, enter-frame to every listener).
@@ -202,26 +285,6 @@ void BM_HostTick(benchmark::State& state) {
         game.app->tick();
     }
     state.counters["level"] = level;
-}
-
-void BM_BarePhysicsStep(benchmark::State& state) {
-    const auto level = static_cast<uint32_t>(state.range(0));
-    Game game(1);
-    game.play(level);
-    std::unique_ptr<b2World> world = copyWorld(*PhysVals::world());
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kRound == 0) {
-            state.PauseTiming();
-            world.reset();
-            world = copyWorld(*PhysVals::world());
-            state.ResumeTiming();
-        }
-        world->Step(static_cast<float>(PhysVals::timeStepPhys), 10, 10);
-        world->ClearForces();
-    }
-    state.counters["level"] = level;
-    state.counters["bodies"] = world->GetBodyCount();
 }
 
 void BM_DrawFrame(benchmark::State& state) {
@@ -330,6 +393,29 @@ double residentMB() {
     return 0;
 }
 
+// Frames of level L's logic, then as many bare steps, for counting instructions under callgrind
+// (scripts/bench --instructions toggles collection on CEngine::update and BareWorld::step).
+int childLogic(uint32_t level, int frames) {
+    host::setTraceSink([](const std::string&) {});
+    for (int done = 0; done < frames;) {
+        Game game(1);  // afresh each round, as BM_Logic does
+        game.play(level);
+        auto* engine = dynamic_cast<CEngine*>(game.app->root().getChildAt(0).get());
+        if (!engine) return 1;
+        host::Event event{};
+        event.type = host::EventType::EnterFrame;
+        event.target = event.currentTarget = engine;
+        BareWorld bare;
+        bare.copyFromGame();
+        for (int i = 0; i < kRound && done < frames; ++i, ++done) {
+            engine->update(event);
+            bare.step();
+        }
+        game.app->clearTrace();
+    }
+    return 0;
+}
+
 int childStartup(double scale) {
     host::setTraceSink([](const std::string&) {});
     const auto t0 = Clock::now();
@@ -377,8 +463,6 @@ int childRun() {
 
 }  // namespace
 
-BENCHMARK(BM_PlayFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostTick)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -388,12 +472,15 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child-startup") == 0) return childStartup(std::atof(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "--child-run") == 0) return childRun();
+    if (argc >= 4 && std::strcmp(argv[1], "--child-logic") == 0)
+        return childLogic(static_cast<uint32_t>(std::atoi(argv[2])), std::atoi(argv[3]));
     host::setTraceSink([](const std::string&) {});
-    const uint32_t heavy = heaviestLevel();
-    if (heavy != 1) {
-        benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Arg(heavy)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_BarePhysicsStep", BM_BarePhysicsStep)->Arg(heavy)->Unit(benchmark::kMicrosecond);
-    }
+    // every level of the catalogue, as its document reads now
+    benchmark::RegisterBenchmark("BM_Logic", BM_Logic)
+        ->DenseRange(1, 31)
+        ->UseManualTime()
+        ->Iterations(kRound * 5)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

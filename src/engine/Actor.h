@@ -40,6 +40,11 @@ public:
     // The actor whose body this is (the body's user slot), or none.
     static Actor* fromBody(const b2Body* body);
 
+    // What the contact rules tell apart, set by the constructors of those kinds: the listener reads it on
+    // every contact instead of asking the type.
+    enum class ContactKind : uint8_t { Other, ActiveObject, Eraser, Finish };
+    ContactKind contactKind = ContactKind::Other;
+
     int32_t id = 0;
     b2Body* body = nullptr;
     std::shared_ptr<host::DisplayObject> costume;

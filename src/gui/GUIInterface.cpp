@@ -1,5 +1,7 @@
 #include "gui/GUIInterface.h"
 
+#include <algorithm>
+
 #include "host/assets.h"
 #include "host/trace.h"
 
@@ -38,17 +40,46 @@ GUIInterface::GUIInterface() {
     host::trace("GUI - create complite");
 }
 
-Panel* GUIInterface::addPanel(const PanelDef& def, host::Point point) { return addTo(panels, def, point); }
-Button* GUIInterface::addButton(const ButtonDef& def, host::Point point) { return addTo(buttons, def, point); }
+// Ranks of the lists in the frame pass.
+enum UpdateRank { kButtons, kButtonsBitmap, kLabels, kButtonTexts, kCheckBoxs, kPanels };
+
+void GUIInterface::noteUpdating(int rank, Item* item) {
+    if (!item->updatesEachFrame()) return;
+    // after every widget of this rank or a lower one
+    auto at = std::upper_bound(updating_.begin(), updating_.end(), rank,
+                               [](int r, const std::pair<int, Item*>& e) { return r < e.first; });
+    updating_.insert(at, {rank, item});
+}
+
+Panel* GUIInterface::addPanel(const PanelDef& def, host::Point point) {
+    Panel* w = addTo(panels, def, point);
+    noteUpdating(kPanels, w);
+    return w;
+}
+Button* GUIInterface::addButton(const ButtonDef& def, host::Point point) {
+    Button* w = addTo(buttons, def, point);
+    noteUpdating(kButtons, w);
+    return w;
+}
 CheckBox* GUIInterface::addCheckBox(const CheckBoxDef& def, host::Point point) {
-    return addTo(checkBoxs, def, point);
+    CheckBox* w = addTo(checkBoxs, def, point);
+    noteUpdating(kCheckBoxs, w);
+    return w;
 }
 ButtonBitmap* GUIInterface::addButtonBitmap(const ButtonBitmapDef& def, host::Point point) {
-    return addTo(buttonsBitmap, def, point);
+    ButtonBitmap* w = addTo(buttonsBitmap, def, point);
+    noteUpdating(kButtonsBitmap, w);
+    return w;
 }
-Label* GUIInterface::addLabel(const LabelDef& def, host::Point point) { return addTo(labels, def, point); }
+Label* GUIInterface::addLabel(const LabelDef& def, host::Point point) {
+    Label* w = addTo(labels, def, point);
+    noteUpdating(kLabels, w);
+    return w;
+}
 ButtonText* GUIInterface::addButtonText(const ButtonTextDef& def, host::Point point) {
-    return addTo(buttonTexts, def, point);
+    ButtonText* w = addTo(buttonTexts, def, point);
+    noteUpdating(kButtonTexts, w);
+    return w;
 }
 
 Item* GUIInterface::addItem(const std::any& record, host::Point point) {
@@ -62,13 +93,8 @@ Item* GUIInterface::addItem(const std::any& record, host::Point point) {
 }
 
 void GUIInterface::update() {
-    auto step = [](Item& item) { item.update(); };
-    forEach(buttons, step);
-    forEach(buttonsBitmap, step);
-    forEach(labels, step);
-    forEach(buttonTexts, step);
-    forEach(checkBoxs, step);
-    forEach(panels, step);
+    // By index: an update may add widgets.
+    for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i].second->update();
 }
 
 void GUIInterface::show(uint32_t mask) {

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui/Button.h"
@@ -44,8 +45,15 @@ public:
     // builds nothing and gives nullptr.
     Item* addItem(const std::any& record, host::Point point);
 
+    // Calls update() of every widget with frame work (Item::updatesEachFrame), in the order of the lists
+    // above: buttons, bitmap buttons, labels, text buttons, check boxes, then panels, each in the order added.
     void update();
     // Hides every widget, then shows those whose group shares a bit with the mask (all for 0).
     void show(uint32_t mask = 0);
     void hide();
+
+private:
+    // The widgets with frame work, each with the rank of its list, kept in update order.
+    std::vector<std::pair<int, Item*>> updating_;
+    void noteUpdating(int rank, Item* item);
 };

@@ -16,6 +16,8 @@ public:
 
     virtual void setPosition(double x, double y) {}
     virtual void update() {}
+    // Whether update() does anything: the registry's frame pass calls only the widgets that say so.
+    virtual bool updatesEachFrame() const { return false; }
     virtual void click(host::Event& event) {}
     virtual void show(bool on) {}
 };

@@ -1,6 +1,7 @@
 #include "host/app.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,12 @@ void AppBase::step() {
 // ---------------------------------------------------------------- App
 
 namespace {
+// The user's cache folder of the game ($XDG_CACHE_HOME/corvilane, else ~/.cache/corvilane), or empty.
+std::string userCacheFolder() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::string(x) + "/corvilane";
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/corvilane";
+  return {};
+}
 
 // A start-up failure the player must see, on the standard error.
 void startFailed(const std::string& what) { std::fprintf(stderr, "corvilane: %s\n", what.c_str()); }
@@ -136,6 +143,7 @@ App::App(AppOptions options) {
     return;
   }
   seedRandom(options.seed ? options.seed : freshSeed());
+  assets().setUserRasterCache(userCacheFolder());
   Audio::open(AudioClock::Device);
 
   int w = options.windowWidth, h = options.windowHeight;
@@ -298,6 +306,17 @@ void App::applyPointerLook() {
 namespace {
 // With CORVILANE_TICK_REPORT=FILE set, the run writes its tick count and length to FILE when it ends
 // ("ticks N" and "seconds S", one a line), so that a test can check the frame rate of the real loop.
+// With CORVILANE_FIRST_FRAME_REPORT=FILE set, the run writes the monotonic time of its first presented frame
+// there (seconds), so that a benchmark can time the start-up from exec.
+void reportFirstFrame() {
+  const char* path = std::getenv("CORVILANE_FIRST_FRAME_REPORT");
+  if (path == nullptr || *path == '\0') return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::ofstream out(path, std::ios::trunc);
+  out << std::fixed << now.tv_sec + now.tv_nsec / 1e9 << "\n";
+}
+
 void reportTicks(std::uint64_t ticks, double seconds) {
   const char* path = std::getenv("CORVILANE_TICK_REPORT");
   if (path == nullptr || *path == '\0') return;
@@ -314,6 +333,7 @@ int App::run() {
   Uint64 next = SDL_GetPerformanceCounter();
   const Uint64 started = next;
   const std::uint64_t framesBefore = frames_;
+  bool firstPresented = false;
   while (!quit_) {
     pumpEvents();
     if (quit_) break;
@@ -322,6 +342,8 @@ int App::run() {
     if (drawable()) {
       renderer_->renderStage(*stage_);
       SDL_RenderPresent(sdlRenderer_);
+      if (!firstPresented) reportFirstFrame();
+      firstPresented = true;
     }
     applyPointerLook();
 

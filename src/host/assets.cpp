@@ -14,6 +14,7 @@
 
 #include "host/audio.h"
 #include "host/display.h"
+#include "host/raster_cache.h"
 #include "host/trace.h"
 
 #ifndef CORVILANE_BUILD_ASSET_DIR
@@ -147,8 +148,10 @@ std::vector<uint32_t> svgPixels(const std::string& text, const std::string& path
   return canvas;
 }
 
-// The picture's sizes come from the SVG's viewBox at once; its pixels are rasterized when first used.
-Raster rasterizeSvg(const std::string& path, double scale) {
+// The picture's sizes come from the SVG's viewBox at once; its pixels are rasterized when first used, or read
+// from a raster made ahead of time for that drawing at that size (raster_cache.h) when one lies under a root.
+Raster rasterizeSvg(const std::string& path, const std::string& relative, double scale,
+                    std::vector<std::string> roots, std::string userCache) {
   std::string text = readText(path);
   ViewBox vb = parseViewBox(text);
   if (!vb.ok) {
@@ -159,7 +162,25 @@ Raster rasterizeSvg(const std::string& path, double scale) {
   const int ph = std::max(1, static_cast<int>(std::ceil(vb.h * scale - 1e-9)));
   const int dw = std::max(1, static_cast<int>(std::ceil(vb.w - 1e-9)));
   const int dh = std::max(1, static_cast<int>(std::ceil(vb.h - 1e-9)));
-  auto produce = [text = std::move(text), path, pw, ph] { return svgPixels(text, path, pw, ph); };
+  auto produce = [text = std::move(text), path, relative, roots = std::move(roots), userCache = std::move(userCache),
+                  pw, ph] {
+    if (static_cast<long long>(pw) * ph < kRasterCacheMinPixels) return svgPixels(text, path, pw, ph);
+    const uint64_t hash = rasterTextHash(text);
+    const std::string name = rasterCacheName(relative, pw, ph);
+    std::vector<uint32_t> px;
+    for (const std::string& root : roots)
+      if (readRasterCache(root + "/" + name, hash, pw, ph, px)) return px;
+    if (!userCache.empty() && readRasterCache(userCache + "/" + name, hash, pw, ph, px)) return px;
+    px = svgPixels(text, path, pw, ph);
+    if (!userCache.empty() && !px.empty()) {
+      // kept for the next start at this size; a failure only costs the next start the rasterizing
+      const fs::path file = fs::path(userCache) / name;
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      if (!ec) writeRasterCache(file.string(), hash, pw, ph, px);
+    }
+    return px;
+  };
   return {BitmapData::deferred(dw, dh, pw, ph, std::move(produce)), {vb.x, vb.y}};
 }
 
@@ -295,6 +316,8 @@ void AssetLibrary::setContentScale(double scale) {
   if (scale > 0 && std::isfinite(scale)) contentScale_ = scale;
 }
 
+void AssetLibrary::setUserRasterCache(const std::string& dir) { userRasterCache_ = dir; }
+
 void AssetLibrary::addRoot(const std::string& dir) { extraRoots_.insert(extraRoots_.begin(), dir); }
 
 std::vector<std::string> AssetLibrary::roots() const {
@@ -376,7 +399,7 @@ std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::stri
     return true;
   };
   if (std::string p = findFile("gfx/" + name + ".svg"); !p.empty()) {
-    addRaster(rasterizeSvg(p, contentScale_));
+    addRaster(rasterizeSvg(p, "gfx/" + name + ".svg", contentScale_, roots(), userRasterCache_));
   } else if (std::string p = findFile("gfx/" + name + ".png"); !p.empty()) {
     addRaster(loadPng(p));
   } else if (std::string d = findDir("gfx/" + name); !d.empty()) {
@@ -391,7 +414,10 @@ std::shared_ptr<AssetLibrary::Picture> AssetLibrary::loadPicture(const std::stri
       files.emplace_back(std::stoi(stem), e.path().string());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& [n, f] : files) addRaster(rasterizeSvg(f, contentScale_));
+    const std::vector<std::string> where = roots();
+    for (const auto& [n, f] : files)
+      addRaster(rasterizeSvg(f, "gfx/" + name + "/" + fs::path(f).filename().string(), contentScale_, where,
+                             userRasterCache_));
   }
   if (pic->frames.empty()) return nullptr;
   size_t pixels = 0;
@@ -506,6 +532,18 @@ bool AssetLibrary::has(const std::string& name) const {
          !findDir("gfx/" + name).empty() || !findFile("sfx/" + name + ".ogg").empty() ||
          !findFile("sfx/" + name + ".wav").empty() || !findFile("fonts/" + name + ".ttf").empty() ||
          !findFile("fonts/" + name + ".otf").empty();
+}
+
+bool rasterizeSvgFile(const std::string& path, double scale, std::vector<uint32_t>& px, int& pw, int& ph,
+                      uint64_t& hash) {
+  const std::string text = readText(path);
+  const ViewBox vb = parseViewBox(text);
+  if (!vb.ok) return false;
+  pw = std::max(1, static_cast<int>(std::ceil(vb.w * scale - 1e-9)));
+  ph = std::max(1, static_cast<int>(std::ceil(vb.h * scale - 1e-9)));
+  hash = rasterTextHash(text);
+  px = svgPixels(text, path, pw, ph);
+  return px.size() == static_cast<size_t>(pw) * ph;
 }
 
 }  // namespace host

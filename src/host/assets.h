@@ -15,6 +15,7 @@
 // while something holds it, and is made again when asked for after that.
 //
 // A missing asset is traced and gives an empty picture (a Clip with no frames) or no sound.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ class AssetLibrary {
 
   // Roots searched before the default ones (tests).
   void addRoot(const std::string& dir);
+  // A folder of the user's where large pictures rasterized at sizes the build's raster cache lacks are kept
+  // for the next start (empty, the default: none).
+  void setUserRasterCache(const std::string& dir);
   std::vector<std::string> roots() const;
   void clearCache();
 
@@ -59,6 +63,7 @@ class AssetLibrary {
 
   double contentScale_ = 1;
   std::vector<std::string> extraRoots_;
+  std::string userRasterCache_;
   std::map<std::string, std::shared_ptr<Picture>> pictures_;  // key: name + "@" + scale
   std::map<std::string, std::shared_ptr<Sound>> sounds_;
   std::map<std::string, std::string> missingTraced_;
@@ -66,5 +71,10 @@ class AssetLibrary {
 
 // The program's asset library.
 AssetLibrary& assets();
+
+// An SVG file's pixels at a content scale, as the library rasterizes them, with their size and the hash of the
+// file's text (the build's raster cache).
+bool rasterizeSvgFile(const std::string& path, double scale, std::vector<uint32_t>& px, int& pw, int& ph,
+                      uint64_t& hash);
 
 }  // namespace host

@@ -27,6 +27,7 @@ double clampSize(double v) {
 
 ActorActiveObject::ActorActiveObject(std::shared_ptr<host::Container> layer, uint32_t figure,
                                      host::Point location, host::Point size, double angle) {
+    contactKind = ContactKind::ActiveObject;
     parentFrame = std::move(layer);
     if (size.x == 0 || size.y == 0) {
         size.x = PhysVals::elementSize;

@@ -21,6 +21,7 @@ ActorEraser::ActorEraser(std::shared_ptr<host::Container> layer, uint32_t figure
                          host::Point size, std::shared_ptr<Points> outline, std::shared_ptr<Pieces> pieces,
                          double angle)
     : ActorShape(std::move(layer), figure, location, size, std::move(outline), std::move(pieces), angle) {
+    contactKind = ContactKind::Eraser;
     sndHit = ActorSound::get("snd_hitLava");
     splash = host::assets().picture("gfx_splash");
     splash->stop();

@@ -10,6 +10,7 @@
 
 ActorFinish::ActorFinish(std::shared_ptr<host::Container> layer, uint32_t /*figure*/, host::Point /*location*/,
                          host::Point /*size*/, double /*angle*/) {
+    contactKind = ContactKind::Finish;
     parentFrame = std::move(layer);
     sndGood = ActorSound::get("snd_level_fix");
     sndBad = ActorSound::get("snd_rainbow_back");

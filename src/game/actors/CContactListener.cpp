@@ -22,9 +22,17 @@ Pair pairOf(b2Contact* contact) {
     return {ba, bb, Actor::fromBody(ba), Actor::fromBody(bb)};
 }
 
-ActorActiveObject* activeObject(Actor* actor) { return dynamic_cast<ActorActiveObject*>(actor); }
-ActorEraser* eraser(Actor* actor) { return dynamic_cast<ActorEraser*>(actor); }
-bool isFinish(Actor* actor) { return dynamic_cast<ActorFinish*>(actor) != nullptr; }
+// The kinds the rules tell apart, by the kind each of those actors sets when it is made.
+ActorActiveObject* activeObject(Actor* actor) {
+    return actor != nullptr && actor->contactKind == Actor::ContactKind::ActiveObject
+               ? static_cast<ActorActiveObject*>(actor)
+               : nullptr;
+}
+ActorEraser* eraser(Actor* actor) {
+    return actor != nullptr && actor->contactKind == Actor::ContactKind::Eraser ? static_cast<ActorEraser*>(actor)
+                                                                                 : nullptr;
+}
+bool isFinish(Actor* actor) { return actor != nullptr && actor->contactKind == Actor::ContactKind::Finish; }
 
 // The contact's world points: a fresh record of two (0, 0) points, of which the engine fills as many as the
 // contact has.

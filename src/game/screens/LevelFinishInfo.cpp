@@ -54,8 +54,9 @@ LevelFinishInfo::LevelFinishInfo() {
     auto& library = host::assets();
 
     spr = std::make_shared<host::Container>();
-    spr->addChild(library.picture("gfx_levelFinishInfo"));
-    Utils::rasterize(spr);
+    plate = std::make_shared<host::Container>();
+    plate->addChild(library.picture("gfx_levelFinishInfo"));
+    spr->addChild(plate);
 
     const host::TextFormat fallback;
     txtTotalScore = makeText(Defs::main && Defs::main->format16 ? *Defs::main->format16 : fallback, 0, -8);
@@ -135,6 +136,10 @@ void LevelFinishInfo::show(bool on) {
     if (on == visible) return;
     visible = on;
     if (on) {
+        if (!plateFlattened) {
+            Utils::rasterize(plate);
+            plateFlattened = true;
+        }
         Defs::SKY->addChild(spr);
         textLevelCompliteNumber->setText(Game::levelLabel(Defs::gameLevelCurrent));
         panelImproved->spr->scaleX = 0;

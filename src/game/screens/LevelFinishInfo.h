@@ -105,6 +105,9 @@ private:
     std::uint64_t bannerFailedSubscription = 0;
 
     std::shared_ptr<host::Container> spr;
+    // The dialog's picture, the bottom child of spr, flattened into one bitmap when the dialog first opens.
+    std::shared_ptr<host::Container> plate;
+    bool plateFlattened = false;
     std::shared_ptr<host::TextField> txtTotalScore;
     std::shared_ptr<host::TextField> textLevelCompliteNumber;
     std::shared_ptr<host::Clip> starArr[3];

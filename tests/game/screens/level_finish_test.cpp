@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ScreensFixture.h"
+#include "engine/Utils.h"
+#include "host/assets.h"
 #include "host/display.h"
 
 namespace screens_test {
@@ -348,6 +350,37 @@ TEST_F(LevelFinish, WithoutAdSupportOpeningOnlyDarkensTheScreen) {
     EXPECT_FALSE(shown(dialog().btnSponsor, Defs::SKY.get()));
     leaveForLevelSelection();
     EXPECT_TRUE(adClient->calls.empty()) << "closing hides no banner on an unsupported device";
+}
+
+TEST_F(LevelFinish, ThePlateIsFlattenedAtTheFirstOpeningIntoThePixelsOfItsPicture) {
+    startGame();
+    auto plate = std::dynamic_pointer_cast<host::Container>(dialog().picture()->getChildAt(0));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->numChildren(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<host::Bitmap>(plate->getChildAt(0)), nullptr) << "not flattened before";
+
+    win(20, 3, false);
+    ASSERT_EQ(plate->numChildren(), 1);
+    auto flat = std::dynamic_pointer_cast<host::Bitmap>(plate->getChildAt(0));
+    ASSERT_NE(flat, nullptr);
+    // the picture flattened alone, as the dialog's own container held it before its texts came
+    auto alone = std::make_shared<host::Container>();
+    alone->addChild(host::assets().picture("gfx_levelFinishInfo"));
+    auto want = Utils::rasterize(alone);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(flat->x, want->x);
+    EXPECT_EQ(flat->y, want->y);
+    const host::BitmapData& a = *flat->bitmapData;
+    const host::BitmapData& b = *want->bitmapData;
+    ASSERT_EQ(a.pixelWidth(), b.pixelWidth());
+    ASSERT_EQ(a.pixelHeight(), b.pixelHeight());
+    const size_t n = static_cast<size_t>(a.pixelWidth()) * a.pixelHeight();
+    EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + n, b.pixels()));
+
+    // later openings keep the same bitmap
+    leaveForLevelSelection();
+    win(20, 3, false);
+    EXPECT_EQ(plate->getChildAt(0), flat);
 }
 
 }  // namespace
