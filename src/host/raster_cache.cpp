@@ -1,6 +1,11 @@
 #include "host/raster_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +24,20 @@ struct FileCloser {
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a cache file for reading only when it is a regular file itself (not a link, a pipe or a device).
+File openRegular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return File(nullptr);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return File(nullptr);
+    }
+    File f(::fdopen(fd, "rb"));
+    if (!f) ::close(fd);
+    return f;
+}
 
 }  // namespace
 
@@ -56,22 +75,31 @@ bool writeRasterCache(const std::string& path, uint64_t hash, int w, int h, cons
         out.insert(out.end(), px.begin() + static_cast<ptrdiff_t>(i), px.begin() + static_cast<ptrdiff_t>(j));
         i = j;
     }
-    const std::string tmp = path + ".tmp";
+    // A fresh temporary of a unique name, created exclusively (never through a link), then renamed over the entry.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = false;
     {
-        File f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return false;
-        const uint32_t head[2] = {kVersion, 0};
-        const int32_t size[2] = {w, h};
-        bool ok = std::fwrite(kMagic, 1, 4, f.get()) == 4 && std::fwrite(head, 4, 2, f.get()) == 2 &&
-                  std::fwrite(&hash, 8, 1, f.get()) == 1 && std::fwrite(size, 4, 2, f.get()) == 2 &&
-                  std::fwrite(out.data(), 4, out.size(), f.get()) == out.size();
-        if (!ok) return false;
+        File f(::fdopen(fd, "wb"));
+        if (!f) {
+            ::close(fd);
+        } else {
+            const uint32_t head[2] = {kVersion, 0};
+            const int32_t size[2] = {w, h};
+            ok = std::fwrite(kMagic, 1, 4, f.get()) == 4 && std::fwrite(head, 4, 2, f.get()) == 2 &&
+                 std::fwrite(&hash, 8, 1, f.get()) == 1 && std::fwrite(size, 4, 2, f.get()) == 2 &&
+                 std::fwrite(out.data(), 4, out.size(), f.get()) == out.size();
+            ok = std::fclose(f.release()) == 0 && ok;
+        }
     }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    std::remove(tmp.c_str());
+    return false;
 }
 
 bool readRasterCache(const std::string& path, uint64_t hash, int w, int h, std::vector<uint32_t>& px) {
-    File f(std::fopen(path.c_str(), "rb"));
+    File f = openRegular(path);
     if (!f) return false;
     char magic[4];
     uint32_t head[2];
@@ -85,11 +113,12 @@ bool readRasterCache(const std::string& path, uint64_t hash, int w, int h, std::
     std::fseek(f.get(), 0, SEEK_END);
     const long end = std::ftell(f.get());
     const long body = end - kHeaderBytes;
-    if (body <= 0 || body % 4 != 0) return false;
+    const size_t total = static_cast<size_t>(w) * h;
+    // A well-formed entry is never much larger than its pixels (runs and literals each add one word).
+    if (body <= 0 || body % 4 != 0 || static_cast<size_t>(body / 4) > total * 2 + 2) return false;
     std::fseek(f.get(), kHeaderBytes, SEEK_SET);
     std::vector<uint32_t> words(static_cast<size_t>(body / 4));
     if (std::fread(words.data(), 4, words.size(), f.get()) != words.size()) return false;
-    const size_t total = static_cast<size_t>(w) * h;
     std::vector<uint32_t> out(total);
     size_t at = 0, k = 0;
     while (k < words.size()) {

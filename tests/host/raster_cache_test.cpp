@@ -2,9 +2,11 @@
 // asset library takes a picture's pixels from a matching file instead of rasterizing the drawing.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,31 @@ std::vector<uint32_t> mixed(int w, int h) {
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < px.size(); ++i) px[i] = (i / 7) % 3 == 0 ? 0 : (i % 5 < 2 ? 0xFF112233 : 0x80000000u + static_cast<uint32_t>(i));
     return px;
+}
+
+// The cache lives in the user's folder: an entry or an old temporary that is a link to another file never
+// writes through to that file, and a link or a pipe in the entry's place is not read.
+TEST(RasterCache, LinksAndPipesAreNeitherWrittenThroughNorRead) {
+    Folder folder;
+    const fs::path victim = folder.path / "victim.txt";
+    std::ofstream(victim) << "keep";
+    const fs::path entry = folder.path / "entry.px";
+    fs::create_symlink(victim, entry);
+    fs::create_symlink(victim, folder.path / "entry.px.tmp");
+    const auto px = mixed(8, 4);
+    std::vector<uint32_t> read;
+    EXPECT_FALSE(readRasterCache(entry.string(), 7, 8, 4, read));
+    ASSERT_TRUE(writeRasterCache(entry.string(), 7, 8, 4, px));
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep");
+    EXPECT_FALSE(fs::is_symlink(entry));
+    ASSERT_TRUE(readRasterCache(entry.string(), 7, 8, 4, read));
+    EXPECT_EQ(read, px);
+
+    const fs::path pipe = folder.path / "pipe.px";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(readRasterCache(pipe.string(), 7, 8, 4, read));
 }
 
 TEST(RasterCache, FilesRoundTripAndRefuseOtherDrawingsSizesAndDamage) {
