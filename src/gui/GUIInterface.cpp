@@ -52,34 +52,22 @@ void GUIInterface::noteUpdating(int rank, Item* item) {
 }
 
 Panel* GUIInterface::addPanel(const PanelDef& def, host::Point point) {
-    Panel* w = addTo(panels, def, point);
-    noteUpdating(kPanels, w);
-    return w;
+    return noted(kPanels, addTo(panels, def, point));
 }
 Button* GUIInterface::addButton(const ButtonDef& def, host::Point point) {
-    Button* w = addTo(buttons, def, point);
-    noteUpdating(kButtons, w);
-    return w;
+    return noted(kButtons, addTo(buttons, def, point));
 }
 CheckBox* GUIInterface::addCheckBox(const CheckBoxDef& def, host::Point point) {
-    CheckBox* w = addTo(checkBoxs, def, point);
-    noteUpdating(kCheckBoxs, w);
-    return w;
+    return noted(kCheckBoxs, addTo(checkBoxs, def, point));
 }
 ButtonBitmap* GUIInterface::addButtonBitmap(const ButtonBitmapDef& def, host::Point point) {
-    ButtonBitmap* w = addTo(buttonsBitmap, def, point);
-    noteUpdating(kButtonsBitmap, w);
-    return w;
+    return noted(kButtonsBitmap, addTo(buttonsBitmap, def, point));
 }
 Label* GUIInterface::addLabel(const LabelDef& def, host::Point point) {
-    Label* w = addTo(labels, def, point);
-    noteUpdating(kLabels, w);
-    return w;
+    return noted(kLabels, addTo(labels, def, point));
 }
 ButtonText* GUIInterface::addButtonText(const ButtonTextDef& def, host::Point point) {
-    ButtonText* w = addTo(buttonTexts, def, point);
-    noteUpdating(kButtonTexts, w);
-    return w;
+    return noted(kButtonTexts, addTo(buttonTexts, def, point));
 }
 
 Item* GUIInterface::addItem(const std::any& record, host::Point point) {

@@ -56,4 +56,9 @@ private:
     // The widgets with frame work, each with the rank of its list, kept in update order.
     std::vector<std::pair<int, Item*>> updating_;
     void noteUpdating(int rank, Item* item);
+    template <class Widget>
+    Widget* noted(int rank, Widget* widget) {
+        noteUpdating(rank, widget);
+        return widget;
+    }
 };

@@ -4,35 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
+#include "../support/RecordedTaps.h"
 #include "PlayRun.h"
 
 namespace {
-
-// The taps of each level, read from the solutions file.
-std::map<int, std::string> solutions() {
-    std::map<int, std::string> found;
-    std::ifstream in(std::string(CORVILANE_SOURCE_DIR) + "/tests/levels/solutions.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int level = 0;
-        std::string taps;
-        if (fields >> level >> taps) found[level] = taps;
-    }
-    return found;
-}
-
-bool hasOwnDocument(int level) {
-    return std::filesystem::exists(std::string(CORVILANE_SOURCE_DIR) + "/src/maps/level" + std::to_string(level) +
-                                   ".xml");
-}
 
 nlohmann::json play(const std::string& args) {
     levels::PlayRun run = levels::play(args);
@@ -43,13 +20,10 @@ class LevelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelTest, RecordedSolutionWinsWithThreeStars) {
     const int level = GetParam();
-    const auto all = solutions();
-    const auto it = all.find(level);
-    if (it == all.end()) {
-        ASSERT_FALSE(hasOwnDocument(level)) << "level " << level << " has a document but no recorded solution";
-        GTEST_SKIP() << "level " << level << " has no document of its own yet";
-    }
-    const auto result = play("--level " + std::to_string(level) + " --taps \"" + it->second + "\"");
+    const std::string taps =
+        testsupport::recordedTapsText(std::string(CORVILANE_SOURCE_DIR) + "/tests/levels/solutions.txt", level);
+    ASSERT_FALSE(taps.empty()) << "level " << level << " has no recorded solution";
+    const auto result = play("--level " + std::to_string(level) + " --taps \"" + taps + "\"");
     ASSERT_TRUE(result.is_object()) << "corvilane-play failed on level " << level;
     EXPECT_EQ(result["won"], true) << result;
     EXPECT_EQ(result["stars"], 3) << result;
