@@ -1,5 +1,5 @@
 // The floor of the game's start-up: a bare SDL program that does what the game's host does before its first
-// frame and nothing else: the same subsystems, the same audio device (22050 Hz, 16-bit stereo, 1024 frames,
+// frame and nothing else: the same subsystems, the same audio device (22050 Hz, 16-bit, one channel, 1024 frames,
 // 32 mixing channels, and the same silent stand-in when there is no device), the same window (four fifths of the display's height, at the display's aspect,
 // resizable, centred) and renderer (accelerated, else software), one cleared frame presented. Like the game it
 // writes the monotonic time of that first presented frame to the file named by CORVILANE_FIRST_FRAME_REPORT,
@@ -18,7 +18,7 @@ int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
     auto openMixer = [] {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }

@@ -14,11 +14,12 @@
 namespace host {
 
 namespace {
-// The game's sounds are written at 22.05 kHz, so the mixer runs at that rate and loading a sound only spreads
-// it over two channels (no resampling at load, half the memory of a 44.1 kHz buffer).
+// The game's sounds are written at 22.05 kHz in one channel and none is ever panned, so the mixer runs at that
+// rate in one channel: a sound's samples are held as its file has them (no resampling or spreading at load), and
+// SDL spreads the mix over the device's channels.
 constexpr int kRate = 22050;
-constexpr int kChannels = 2;
-constexpr int kFrameBytes = kChannels * 2;  // signed 16-bit stereo
+constexpr int kChannels = 1;
+constexpr int kFrameBytes = kChannels * 2;  // signed 16-bit
 constexpr int kMixChannels = 32;
 constexpr double kTickMs = 1000.0 / 30.0;
 }  // namespace
@@ -320,6 +321,11 @@ std::shared_ptr<Sound> Sound::load(const std::string& path, const std::string& n
     trace("Sound: cannot decode", path, Mix_GetError());
     return nullptr;
   }
+  // A converted file (another rate or layout) is decoded into a buffer sized for the conversion's widest step;
+  // only the converted samples are kept.
+  if (chunk->allocated && chunk->alen > 0) {
+    if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+  }
   auto d = std::make_shared<SoundData>();
   d->chunk = chunk;
   d->buf = chunk->abuf;
@@ -328,11 +334,10 @@ std::shared_ptr<Sound> Sound::load(const std::string& path, const std::string& n
   return std::make_shared<Sound>(std::move(d), name);
 }
 
-std::shared_ptr<Sound> Sound::fromSamples(std::vector<std::int16_t> stereoFrames, const std::string& name) {
+std::shared_ptr<Sound> Sound::fromSamples(std::vector<std::int16_t> samples, const std::string& name) {
   auto d = std::make_shared<SoundData>();
-  if (stereoFrames.size() % 2) stereoFrames.pop_back();
-  d->owned.resize(stereoFrames.size() * sizeof(std::int16_t));
-  if (!d->owned.empty()) std::memcpy(d->owned.data(), stereoFrames.data(), d->owned.size());
+  d->owned.resize(samples.size() * sizeof(std::int16_t));
+  if (!d->owned.empty()) std::memcpy(d->owned.data(), samples.data(), d->owned.size());
   d->buf = d->owned.data();
   d->bytes = static_cast<std::uint32_t>(d->owned.size());
   d->lengthMs = static_cast<double>(d->bytes / kFrameBytes) * 1000.0 / kRate;
@@ -341,7 +346,7 @@ std::shared_ptr<Sound> Sound::fromSamples(std::vector<std::int16_t> stereoFrames
 
 std::shared_ptr<Sound> Sound::silence(double lengthMs, const std::string& name) {
   const auto frames = static_cast<size_t>(std::max(0.0, std::round(lengthMs * kRate / 1000.0)));
-  return fromSamples(std::vector<std::int16_t>(frames * 2, 0), name);
+  return fromSamples(std::vector<std::int16_t>(frames * kChannels, 0), name);
 }
 
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volume) {

@@ -28,8 +28,8 @@ class Sound : public std::enable_shared_from_this<Sound> {
  public:
   // Decodes an OGG or WAV file; nullptr (and a trace line) when it cannot.
   static std::shared_ptr<Sound> load(const std::string& path, const std::string& name = {});
-  // A sound of raw interleaved signed 16-bit stereo samples at the mixer's rate (tests, tools).
-  static std::shared_ptr<Sound> fromSamples(std::vector<std::int16_t> stereoFrames,
+  // A sound of raw signed 16-bit samples at the mixer's rate, one channel (tests, tools).
+  static std::shared_ptr<Sound> fromSamples(std::vector<std::int16_t> samples,
                                             const std::string& name = {});
   // A silent sound of the given length (tests of the virtual clock).
   static std::shared_ptr<Sound> silence(double lengthMs, const std::string& name = {});
@@ -91,7 +91,7 @@ struct Audio {
   static void setPlaybackMode(const std::string& mode);
   static const std::string& playbackMode();
 
-  // Opens the mixer (22.05 kHz, 16-bit stereo, at least 32 channels). With the virtual clock the
+  // Opens the mixer (22.05 kHz, 16-bit, one channel, 32 mixing channels). With the virtual clock the
   // mixer is opened on SDL's dummy driver only to decode; nothing plays on a device. When a real
   // device cannot be opened the virtual clock is used instead. Returns the clock in use.
   static AudioClock open(AudioClock wanted);

@@ -475,19 +475,43 @@ std::shared_ptr<BitmapData> BitmapData::deferred(int width, int height, int pixe
     bd->height_ = std::max(0, height);
     bd->pw_ = std::max(0, pixelWidth);
     bd->ph_ = std::max(0, pixelHeight);
-    if (produce) bd->produce_ = std::move(produce);
-    else bd->px_.assign(static_cast<size_t>(bd->pw_) * bd->ph_, 0);
+    if (produce) {
+        bd->produce_ = std::move(produce);
+        bd->resident_ = false;
+    } else {
+        bd->px_.assign(static_cast<size_t>(bd->pw_) * bd->ph_, 0);
+    }
     return bd;
 }
 
 void BitmapData::realizeNow() const {
-    auto produce = std::move(produce_);
-    produce_ = nullptr;
-    std::vector<uint32_t> px = produce();
+    std::vector<uint32_t> px = produce_();
     px.resize(static_cast<size_t>(pw_) * ph_, 0);
     if (!transparent_)
         for (auto& p : px) p |= 0xFF000000u;
     px_ = std::move(px);
+    mask_ = {};
+    resident_ = true;
+    pristine_ = true;
+}
+
+bool BitmapData::releasePixels() const {
+    if (!produce_ || !resident_ || !pristine_ || disposed_) return false;
+    const size_t n = static_cast<size_t>(pw_) * ph_;
+    mask_.assign((n + 63) / 64, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (px_[i] >> 24) mask_[i / 64] |= uint64_t{1} << (i % 64);
+    std::vector<uint32_t>().swap(px_);
+    resident_ = false;
+    return true;
+}
+
+bool BitmapData::coversPixel(int px, int py) const {
+    if (disposed_ || px < 0 || py < 0 || px >= pw_ || py >= ph_) return false;
+    const size_t i = static_cast<size_t>(py) * pw_ + px;
+    if (!resident_ && !mask_.empty()) return (mask_[i / 64] >> (i % 64)) & 1;
+    realize();
+    return (px_[i] >> 24) != 0;
 }
 
 BitmapData::~BitmapData() = default;
@@ -507,7 +531,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
     if (disposed_) return;
-    realize();
+    realizeForWriting();
     if (!transparent_) argb |= 0xFF000000u;
     const int x0 = std::max(0, static_cast<int>(std::lround(r.x * pixelScale_)));
     const int y0 = std::max(0, static_cast<int>(std::lround(r.y * pixelScale_)));
@@ -525,7 +549,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 }
 
 uint32_t* BitmapData::mutablePixels() {
-    realize();
+    realizeForWriting();
     return px_.data();
 }
 
@@ -536,8 +560,11 @@ void BitmapData::markChanged() {
 void BitmapData::dispose() {
     disposed_ = true;
     produce_ = nullptr;
+    resident_ = true;
+    pristine_ = false;
     px_.clear();
     px_.shrink_to_fit();
+    mask_ = {};
     pw_ = ph_ = 0;
     width_ = height_ = 0;
     markChanged();
@@ -558,7 +585,7 @@ bool Bitmap::hitTestContent(Point p) const {
     const double s = bitmapData->pixelScale();
     const int px = std::min(bitmapData->pixelWidth() - 1, static_cast<int>(std::floor(p.x * s)));
     const int py = std::min(bitmapData->pixelHeight() - 1, static_cast<int>(std::floor(p.y * s)));
-    return (bitmapData->rawPixel(px, py) >> 24) != 0;
+    return bitmapData->coversPixel(px, py);
 }
 
 // ---------------------------------------------------------------- Clip

@@ -340,8 +340,14 @@ public:
         realize();
         return px_.data();
     }
-    // False while the pixels of deferred bitmap data have not been made yet.
-    bool realized() const { return !produce_; }
+    // False while the pixels of deferred bitmap data are not in memory: not made yet, or given back.
+    bool realized() const { return resident_; }
+    // Gives back the pixels of deferred data that nothing has written since they were made (once they live in a
+    // texture); they are made again when next needed, and shape tests answer from a mask of the covered pixels
+    // meanwhile. False when the pixels stay.
+    bool releasePixels() const;
+    // The finer pixel is not fully transparent (shape tests).
+    bool coversPixel(int px, int py) const;
     uint32_t* mutablePixels();  // call markChanged() after writing
     void markChanged();
 
@@ -359,13 +365,21 @@ private:
     bool transparent_;
     double pixelScale_;
     void realize() const {
-        if (produce_) realizeNow();
+        if (!resident_) realizeNow();
     }
     void realizeNow() const;
+    // About to write: the pixels are made, and no longer what produce_ makes.
+    void realizeForWriting() {
+        realize();
+        pristine_ = false;
+    }
 
     int pw_, ph_;
-    mutable std::vector<uint32_t> px_;                       // made on first use while produce_ is set
-    mutable std::function<std::vector<uint32_t>()> produce_;
+    mutable std::vector<uint32_t> px_;                       // while resident_
+    mutable std::function<std::vector<uint32_t>()> produce_;  // deferred data: makes the pixels, again if given back
+    mutable bool resident_ = true;
+    mutable bool pristine_ = false;      // px_ is what produce_ makes
+    mutable std::vector<uint64_t> mask_;  // while given back: a bit per finer pixel, set where it is not transparent
     bool disposed_ = false;
     uint64_t uid_, version_;
 };

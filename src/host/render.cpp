@@ -2,6 +2,8 @@
 // snapshots into bitmap data and PNG output.
 #include "host/render.h"
 
+#include "host/raster_cache.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -765,6 +767,11 @@ void Renderer::drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTr
             // the bitmap's own pixels, uploaded as they are
             const BitmapData& bd = *bm->bitmapData;
             e = &upload(key, version, bd.pixels(), bd.pixelWidth(), bd.pixelHeight(), 0, 0, bd.pixelScale());
+            // A large picture now lives in its texture (on a software target, in the entry's premultiplied
+            // copy): its pixels are given back until something reads them, and come back from the raster
+            // cache. Small pictures keep theirs, as making them again would cost more than they hold.
+            if (static_cast<long long>(bd.pixelWidth()) * bd.pixelHeight() >= kRasterCacheMinPixels)
+                bd.releasePixels();
         } else {
             Raster& r = scratch_;
             if (g) {
@@ -1145,7 +1152,7 @@ bool savePng(SDL_Renderer* renderer, const std::string& path) {
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
     if (disposed_ || pw_ <= 0 || ph_ <= 0) return;
-    realize();
+    realizeForWriting();  // also keeps them while the source (which may show them) is drawn
     auto r = Renderer::createSoftware(pw_, ph_);
     if (!r) return;
     // existing pixels as premultiplied colour, so that blending onto them is a correct "over"

@@ -448,6 +448,87 @@ TEST(RenderCache, PerRendererAndRefreshedOnChange) {
     EXPECT_TRUE(near(a.at({25, 25}), 0xFFFFFFFF, 0));
 }
 
+// A large picture that lives in a texture gives its pixels back; shape tests, later frames and pixel reads still
+// see the picture, and pixels someone wrote are never given back.
+TEST(RenderCache, LargePicturesGiveTheirPixelsBackOnceDrawnAndMakeThemAgainWhenRead) {
+    // 400 x 300 finer pixels: the left half red, the right half clear
+    int made = 0;
+    auto halfRed = [&made](int pw, int ph) {
+        return [&made, pw, ph] {
+            ++made;
+            std::vector<uint32_t> px(static_cast<size_t>(pw) * ph, 0);
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw / 2; ++x) px[static_cast<size_t>(y) * pw + x] = 0xFFFF0000;
+            return px;
+        };
+    };
+    Screen screen(2);
+    auto large = BitmapData::deferred(200, 150, 400, 300, halfRed(400, 300));
+    auto pic = std::make_shared<Bitmap>(large);
+    screen.stage->addChild(pic);
+    screen.draw();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(large->realized());
+    EXPECT_TRUE(near(screen.at({50, 75}), 0xFFFF0000, 0));
+    EXPECT_TRUE(near(screen.at({150, 75}), kBack, 0));
+
+    // shape tests answer from the mask, and an unchanged frame does not need the pixels
+    EXPECT_TRUE(pic->hitTestPoint(50, 75, true));
+    EXPECT_FALSE(pic->hitTestPoint(150, 75, true));
+    EXPECT_TRUE(pic->hitTestPoint(99.6, 149.6, true));
+    EXPECT_FALSE(pic->hitTestPoint(100.1, 0, true));
+    pic->x = 10;
+    screen.draw();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(near(screen.at({55, 75}), 0xFFFF0000, 0));
+    EXPECT_TRUE(near(screen.at({5, 75}), kBack, 0));
+
+    // a tinted copy (its own texture) makes them again, and they stay for reads
+    pic->colorTransform.redOffset = -255;
+    pic->colorTransform.greenOffset = 255;
+    screen.draw();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(near(screen.at({55, 75}), 0xFF00FF00, 0));
+    EXPECT_EQ(large->getPixel32(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(made, 2);
+
+    // a read after they were given back makes them again
+    auto read = BitmapData::deferred(200, 150, 400, 300, halfRed(400, 300));
+    screen.stage->addChild(std::make_shared<Bitmap>(read));
+    screen.draw();
+    EXPECT_FALSE(read->realized());
+    EXPECT_EQ(read->getPixel32(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(read->getPixel32(150, 10), 0u);
+    EXPECT_TRUE(read->realized());
+    EXPECT_EQ(made, 4);
+
+    // written pixels stay, and are what is drawn
+    auto written = BitmapData::deferred(200, 150, 400, 300, halfRed(400, 300));
+    written->fillRect({0, 0, 20, 20}, 0xFF0000FF);
+    screen.stage->removeChildren();
+    screen.stage->addChild(std::make_shared<Bitmap>(written));
+    screen.draw();
+    EXPECT_TRUE(written->realized());
+    EXPECT_TRUE(near(screen.at({10, 10}), 0xFF0000FF, 0));
+    EXPECT_TRUE(near(screen.at({50, 75}), 0xFFFF0000, 0));
+
+    // small pictures keep theirs
+    auto small = BitmapData::deferred(20, 20, 40, 40, halfRed(40, 40));
+    screen.stage->addChild(std::make_shared<Bitmap>(small));
+    screen.draw();
+    EXPECT_TRUE(small->realized());
+
+    // a picture drawn into itself keeps the pixels it is drawing on
+    auto self = BitmapData::deferred(200, 150, 400, 300, halfRed(400, 300));
+    Container tree;
+    auto shown = std::make_shared<Bitmap>(self);
+    shown->x = 100;
+    tree.addChild(shown);
+    self->draw(tree);
+    EXPECT_EQ(self->getPixel32(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(self->getPixel32(150, 10), 0xFFFF0000u);  // its left half, drawn over its clear right half
+}
+
 // Turned and skewed pictures on the software renderer: sampling, clipping and the window renderer.
 TEST(RenderTurned, SmoothingSamplesBetweenPixelsWithoutFringes) {
     // two pixels side by side, stretched 40 times and turned a quarter: left becomes top

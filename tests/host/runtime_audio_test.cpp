@@ -181,7 +181,7 @@ TEST(AudioDevice, CompletionFromTheMixerThreadIsDeliveredOnTheGameThread) {
   // SDL's dummy driver stands in for a device: the mixer runs on its own thread.
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (Audio::open(AudioClock::Device) != AudioClock::Device) GTEST_SKIP() << "no audio driver";
-  std::vector<std::int16_t> samples(static_cast<size_t>(Audio::mixerRate()) / 20 * 2, 1000);  // 50 ms
+  std::vector<std::int16_t> samples(static_cast<size_t>(Audio::mixerRate()) / 20, 1000);  // 50 ms
   auto snd = Sound::fromSamples(samples);
   EXPECT_NEAR(snd->length(), 50, 0.1);
 
@@ -306,10 +306,12 @@ TEST(AudioFiles, AWavFileIsAsLongAsTheMixersDecodingAndCompletesAtTheSameTick) {
     ASSERT_TRUE(snd);
     Mix_Chunk* chunk = Mix_LoadWAV(file.path.c_str());
     ASSERT_TRUE(chunk);
-    const int mixerFrames = static_cast<int>(chunk->alen / 4);
+    int channels = 0;
+    ASSERT_TRUE(Mix_QuerySpec(nullptr, nullptr, &channels));
+    const int mixerFrames = static_cast<int>(chunk->alen / (2 * channels));
     Mix_FreeChunk(chunk);
     EXPECT_DOUBLE_EQ(snd->length(), mixerFrames * 1000.0 / Audio::mixerRate());
-    auto reference = Sound::fromSamples(std::vector<std::int16_t>(static_cast<size_t>(mixerFrames) * 2, 0));
+    auto reference = Sound::fromSamples(std::vector<std::int16_t>(static_cast<size_t>(mixerFrames) * channels, 0));
     EXPECT_EQ(completionFrameOf(snd), completionFrameOf(reference));
   }
 }
