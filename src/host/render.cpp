@@ -363,13 +363,32 @@ void fillUniform(uint32_t premulArgb, SDL_Color mod, SDL_Surface* dst, const SDL
     }
     const uint32_t sa = s >> 24;
     if (sa == 0) return;
+#if defined(__SSE2__)
+    // four pixels at a time, each channel as over() computes it (the last add in 32 bits, as there)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - sa));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i src = _mm_set1_epi32(static_cast<int>(s));
+    auto blend = [&](__m128i x) {
+        x = _mm_add_epi16(_mm_mullo_epi16(x, inv), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+#endif
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch) + rect.x;
         if (sa == 255) {
             std::fill(row, row + rect.w, s);
             continue;
         }
-        for (int k = 0; k < rect.w; ++k) row[k] = over(s, sa, row[k]);
+        int k = 0;
+#if defined(__SSE2__)
+        for (; k + 4 <= rect.w; k += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+            const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi32(mixed, src));
+        }
+#endif
+        for (; k < rect.w; ++k) row[k] = over(s, sa, row[k]);
     }
 }
 

@@ -182,4 +182,40 @@ TEST(Veil, DimsWhatLiesBeneathWithinItsRectangle) {
         EXPECT_TRUE(near(at(p.x, p.y), 0xFFC08040)) << p.x << "," << p.y << std::hex << " 0x" << at(p.x, p.y);
 }
 
+// Every colour beneath the veil, at every position of a row of odd length, keeps 153/255 of each channel.
+TEST(Veil, DimsEveryColourAlike) {
+    Stage stage;
+    stage.setContentScale(1);
+    auto renderer = Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
+    auto beneath = std::make_shared<BitmapData>(640, 445, 1.0, false, 0);
+    uint32_t* bp = beneath->mutablePixels();
+    for (int y = 0; y < 445; ++y)
+        for (int x = 0; x < 640; ++x)
+            bp[y * 640 + x] = 0xFF000000u | (static_cast<uint32_t>(x & 0xFF) << 16) |
+                              (static_cast<uint32_t>((x >> 8) * 64 + (y & 63)) << 8) | static_cast<uint32_t>((x * 7 + y) & 0xFF);
+    beneath->markChanged();
+    stage.addChild(std::make_shared<Bitmap>(beneath));
+    auto veil = std::make_shared<Shape>();
+    veil->graphics().beginFill(0x000000, 0.4);
+    veil->graphics().drawRect(3, 5, 517, 9);  // 517 pixels a row: four at a time and a rest
+    veil->graphics().endFill();
+    stage.addChild(veil);
+    renderer->renderStage(stage, kBack);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint32_t under = bp[y * 640 + x], got = px[static_cast<size_t>(y) * w + x];
+            const bool inside = x >= 3 && x < 520 && y >= 5 && y < 14;
+            for (int sh : {16, 8, 0}) {
+                const int c = static_cast<int>((under >> sh) & 0xFF);
+                const int want = inside ? (c * 153 + 127) / 255 : c;
+                if (std::abs(static_cast<int>((got >> sh) & 0xFF) - want) > (inside ? 1 : 0)) ++wrong;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
