@@ -155,20 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A filled rectangle of one colour, such as the veil behind the level-finish dialog, lies over what is beneath
 // as any picture does, and only where it reaches.
-TEST(Veil, DimsWhatLiesBeneathWithinItsRectangle) {
+// The screen's pixels at a content scale: a picture under a 40 % black veil on a rectangle (design units).
+std::vector<uint32_t> underVeil(double scale, std::shared_ptr<BitmapData> beneath, Rect veilRect, int& w) {
     Stage stage;
-    stage.setContentScale(2);
+    stage.setContentScale(scale);
     auto renderer = Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
-    stage.addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 445, false, 0xFFC08040)));
+    stage.addChild(std::make_shared<Bitmap>(std::move(beneath)));
     auto veil = std::make_shared<Shape>();
     veil->graphics().beginFill(0x000000, 0.4);
-    veil->graphics().drawRect(100, 50, 300, 200);
+    veil->graphics().drawRect(veilRect.x, veilRect.y, veilRect.width, veilRect.height);
     veil->graphics().endFill();
     stage.addChild(veil);
     renderer->renderStage(stage, kBack);
     std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    int h = 0;
+    EXPECT_TRUE(renderer->readPixels(px, w, h));
+    return px;
+}
+
+TEST(Veil, DimsWhatLiesBeneathWithinItsRectangle) {
+    int w = 0;
+    const auto px = underVeil(2, std::make_shared<BitmapData>(640, 445, false, 0xFFC08040), {100, 50, 300, 200}, w);
+    ASSERT_FALSE(px.empty());
     auto at = [&](double x, double y) { return px[static_cast<size_t>(y * 2) * w + static_cast<size_t>(x * 2)]; };
     auto near = [](uint32_t got, uint32_t want) {
         for (int sh : {16, 8, 0})
@@ -184,9 +192,6 @@ TEST(Veil, DimsWhatLiesBeneathWithinItsRectangle) {
 
 // Every colour beneath the veil, at every position of a row of odd length, keeps 153/255 of each channel.
 TEST(Veil, DimsEveryColourAlike) {
-    Stage stage;
-    stage.setContentScale(1);
-    auto renderer = Renderer::createSoftware(stage.viewWidth(), stage.viewHeight());
     auto beneath = std::make_shared<BitmapData>(640, 445, 1.0, false, 0);
     uint32_t* bp = beneath->mutablePixels();
     for (int y = 0; y < 445; ++y)
@@ -194,16 +199,9 @@ TEST(Veil, DimsEveryColourAlike) {
             bp[y * 640 + x] = 0xFF000000u | (static_cast<uint32_t>(x & 0xFF) << 16) |
                               (static_cast<uint32_t>((x >> 8) * 64 + (y & 63)) << 8) | static_cast<uint32_t>((x * 7 + y) & 0xFF);
     beneath->markChanged();
-    stage.addChild(std::make_shared<Bitmap>(beneath));
-    auto veil = std::make_shared<Shape>();
-    veil->graphics().beginFill(0x000000, 0.4);
-    veil->graphics().drawRect(3, 5, 517, 9);  // 517 pixels a row: four at a time and a rest
-    veil->graphics().endFill();
-    stage.addChild(veil);
-    renderer->renderStage(stage, kBack);
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->readPixels(px, w, h));
+    int w = 0;
+    const auto px = underVeil(1, beneath, {3, 5, 517, 9}, w);  // 517 pixels a row: four at a time and a rest
+    ASSERT_FALSE(px.empty());
     int wrong = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 640; ++x) {
