@@ -789,7 +789,7 @@ void Renderer::drawLeaf(const DisplayObject& obj, const Matrix& m, const ColorTr
             // A large picture now lives in its texture (on a software target, in the entry's premultiplied
             // copy): its pixels are given back until something reads them, and come back from the raster
             // cache. Small pictures keep theirs, as making them again would cost more than they hold.
-            if (static_cast<long long>(bd.pixelWidth()) * bd.pixelHeight() >= kRasterCacheMinPixels)
+            if (releasesPixels_ && static_cast<long long>(bd.pixelWidth()) * bd.pixelHeight() >= kRasterCacheMinPixels)
                 bd.releasePixels();
         } else {
             Raster& r = scratch_;
@@ -843,6 +843,7 @@ void Renderer::drawFlattened(const DisplayObject& obj, const Matrix& m, const Co
     const int h = static_cast<int>(std::ceil(b.bottom() * scale) - y0);
     auto sub = createSoftware(w, h);
     if (!sub) return;
+    sub->setReleasesPixels(false);
     SDL_SetRenderDrawColor(sub->renderer_, 0, 0, 0, 0);
     SDL_RenderClear(sub->renderer_);
     sub->renderRoot(obj, Matrix{scale, 0, 0, scale, -x0, -y0}, scale);
@@ -1174,6 +1175,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
     realizeForWriting();  // also keeps them while the source (which may show them) is drawn
     auto r = Renderer::createSoftware(pw_, ph_);
     if (!r) return;
+    r->setReleasesPixels(false);
     // existing pixels as premultiplied colour, so that blending onto them is a correct "over"
     SDL_Surface* s = r->surface();
     SDL_LockSurface(s);

@@ -64,6 +64,11 @@ public:
     // (on by default); off, every frame is drawn whole.
     void setIncremental(bool on) { incremental_ = on; }
 
+    // A large picture this renderer has put into a texture gives its pixels back (BitmapData::releasePixels), as
+    // long as the texture is kept (on by default). A renderer made for one drawing (a flattening, a snapshot)
+    // keeps them, or every such drawing would make them again.
+    void setReleasesPixels(bool on) { releasesPixels_ = on; }
+
     // Textures not used for this many frames are released.
     void setCacheFrames(int frames) { cacheFrames_ = frames; }
     size_t cachedTextures() const { return cache_.size(); }
@@ -151,6 +156,7 @@ private:
     bool recording_ = false;
     std::vector<Drawn> next_, drawn_;
     bool incremental_ = true;
+    bool releasesPixels_ = true;
     SDL_Surface* lastTarget_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     uint32_t lastClear_ = 0;

@@ -512,6 +512,23 @@ TEST(RenderCache, LargePicturesGiveTheirPixelsBackOnceDrawnAndMakeThemAgainWhenR
     EXPECT_TRUE(near(screen.at({10, 10}), 0xFF0000FF, 0));
     EXPECT_TRUE(near(screen.at({50, 75}), 0xFFFF0000, 0));
 
+    // drawn through a flattening (a tinted group) or into a snapshot, they are made once and kept
+    auto grouped = BitmapData::deferred(200, 150, 400, 300, halfRed(400, 300));
+    auto group = std::make_shared<Container>();
+    group->colorTransform.blueOffset = 255;
+    group->addChild(std::make_shared<Bitmap>(grouped));
+    screen.stage->addChild(group);
+    const int before = made;
+    for (int frame = 0; frame < 3; ++frame) {
+        group->x = frame;
+        screen.draw();
+    }
+    BitmapData snapshot(200, 150, 2.0, true, 0);
+    snapshot.draw(*group);
+    EXPECT_EQ(made, before + 1);
+    EXPECT_TRUE(near(screen.at({52, 75}), 0xFFFF00FF, 0));
+    screen.stage->removeChild(group.get());
+
     // small pictures keep theirs
     auto small = BitmapData::deferred(20, 20, 40, 40, halfRed(40, 40));
     screen.stage->addChild(std::make_shared<Bitmap>(small));
