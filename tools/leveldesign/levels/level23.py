@@ -85,9 +85,9 @@ Behaviour
 - The ball rolls down the ramp and up the plank; grown twice on the way up it climbs over the post into
   the tray. Neither base box grown, the big wedge's tip (160) stands 50 above the cave floor, which the
   ball cannot rise over.
-- The way up: the lower stack box grown four times (70, just fitting between the wall and the post, its
-  top at the post's top, 80), the upper one six times (90, above the post), and the ball in the tray grown
-  to 90 touches the strip; without the ball the stack's top stays at 170.
+- The way up: the lower stack box grown four times (70 wide in the 79 between the wall and the post, a
+  fifth growth would not fit; its top at the post's top, 80), the upper one six times (90, above the post),
+  and the ball in the tray grown to 90 touches the strip; without the ball the stack's top stays at 170.
 - The stack alone also gets there: grown six times each, the two stack boxes are wider than their
   compartment (79 units); squeezed between the wall and the divider post they climb over the post until
   the upper one reaches the strip.
