@@ -101,6 +101,22 @@ const Outcome kOutcomes[] = {
     {"L23BigBaseBoxGrowsOntoTheBarb", 23, "--taps \"5:413,338\" --frames 30", false, 2},
     // The small base box's first growth overlaps the left spike by a unit.
     {"L23SmallBaseBoxGrowsOntoTheLeftSpike", 23, "--taps \"5:312,345\" --frames 30", false, 1},
+    // Six growths of each stack box: wider than their compartment, squeezed between the wall and the divider
+    // post, they climb over it until the upper one reaches the strip, with no help from the cave.
+    {"L23StackBoxesClimbOverThePostIntoTheStrip", 23,
+     "--taps \"5:67,351;8:67,348;11:67,343;14:67,338;17:67,333;20:72,330;30:67,391;33:67,391;36:65,384;39:61,375;"
+     "42:67,365;45:72,357\" --frames 900",
+     true, 0},
+    // The lower stack box grown to 70 (it just fits by the post) and the upper one to 90 above the post keep
+    // the tray's bottom at 175: without the cave ball in the tray nothing reaches the strip.
+    {"L23SeventyUnderNinetyStopsShortWithoutTheCaveBall", 23,
+     "--taps \"300:64,350;304:65,349;308:66,346;312:65,342;316:67,338;320:72,333;330:67,391;334:65,391;"
+     "338:62,383;342:61,371\" --frames 900",
+     false, 0},
+    // Neither base box grown, the big wedge's tip stands 50 above the cave floor: the cave ball, let out of
+    // the cave, stays at the mouth.
+    {"L23CaveBallCannotPassTheRaisedWedge", 23,
+     "--taps \"5:417,138;40:497,245;45:497,238;50:498,231;55:499,225;70:578,240\" --frames 300", false, 3},
     // Untouched, the rider stays wedged at the see-saw's foot and the big ball in its notch.
     {"L19NothingReachesTheStripUntouched", 19, "--frames 900", false, 0},
 };
@@ -252,6 +268,18 @@ TEST(LevelTwentyThreeScene, ShortBarSwingsFreeOnceThePinnedBallHasGone) {
     ASSERT_EQ(freed.exitCode, 0);
     EXPECT_NEAR(levels::actor(still.lines[1], 15)["angle"].get<double>(), 0, 1e-3);
     EXPECT_GT(std::abs(levels::actor(freed.lines[1], 15)["angle"].get<double>()), 1.2);
+}
+
+TEST(LevelTwentyThreeScene, FlapFallsIntoTheTroughOnceTheCaveBoxesHaveGone) {
+    // The bar's eraser takes the upper cave box; four growths bring the lower one onto the flap's eraser.
+    const auto run = levels::play("--level 23 --actors --frames 120 --taps \"5:417,138;40:497,245;45:497,238;"
+                                  "50:498,231;55:499,225\"");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.result()["deaths"], 3);
+    // It leaned up to the left on the box; with the box gone it turns left past level, into the trough,
+    // rather than over its hinge onto the cave ball.
+    EXPECT_GT(levels::actor(run.lines[0], 4)["angle"].get<double>(), 0.7);
+    EXPECT_LT(levels::actor(run.lines[1], 4)["angle"].get<double>(), 0);
 }
 
 TEST(LevelTwentyThreeScene, PlankStoredAtMinus358StandsAsOneTurnedTwoDegrees) {

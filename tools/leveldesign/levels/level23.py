@@ -35,8 +35,10 @@ Terrain
   the floor slab, underside at 85 to 88 (45 above the block's top), its face flat at 110 for 30 units at
   the mouth, a trough x 380 to 420 down to 95 (15 deep), then from 115 a slope rising 20 over 40 to the
   inner wall; the mouth 100 tall.
-- 4 flap (wood), one piece of 4 vertices, 50 x 5, stored at -41 degrees: from its hinge (423, 122) over
-  the trough's right end it leans up to the lower cave box's right side, touching it at (387.98, 151).
+- 4 flap (wood), one piece of 4 vertices, 50 x 5, stored at -41 degrees: from its hinge (426, 120), 1 unit
+  in from its lower end over the trough's right end, it leans up to the lower cave box's right side,
+  touching it at (387.98, 151). With the hinge that close to the end, the cave ball resting on the end
+  does not hold the flap up: once the lower cave box is gone the flap falls left into the trough.
 - 8 small wedge (wood), one piece of 3 vertices: a right triangle 65 x 40 rising to the right, x 199 to 264,
   on the small base box.
 - 9 big wedge (wood), 5 vertices, 3 triangles: x 269 to 349 on the big base box, 1 unit left of the cave,
@@ -60,7 +62,7 @@ Terrain
 
 Joints (the editor's records in the order 5, 2, 1, 6, 7, 3, 4, 8)
 1. Free hinge, cave to short bar at (356, 218), inside the roof's lower-left corner, 4 in from the bar's end.
-2. Free hinge, world to flap at (423, 122), at its lower end.
+2. Free hinge, world to flap at (426, 120), at its lower end.
 3. Locked hinge, flap to flap's eraser at (402, 140).
 4. Locked hinge, main floor to right spike at (342, 28), in the spike's foot inside the block.
 5. Locked hinge, bar's eraser to short bar at (335, 216), where the two overlap.
@@ -72,8 +74,23 @@ Joints (the editor's records in the order 5, 2, 1, 6, 7, 3, 4, 8)
 Behaviour
 - The cave ball drops onto the sloped floor and rolls down to the flap's lower end. Grown, the pinned
   ball dies on the bar's eraser, and the freed bar swings down into the upper cave box, which dies too.
-- The way up: the two stack boxes, grown six times each, are wider than their compartment (79 units);
-  squeezed between the wall and the divider post they climb over the post, lifting the tray into the strip.
+- The way out of the cave: the pinned ball's growth sends the bar's eraser into the upper cave box; four
+  growths of the lower cave box push the flap up toward upright and bring the box onto the flap's eraser.
+  The flap then falls left into the trough, a bridge from the slope to the mouth's flat face. Grown once
+  while the flap falls, the cave ball rolls over it and out of the mouth.
+- The big base box's growth kills both base boxes (it dies on the barb, and shoves the small one onto the
+  left spike); the wedges drop onto the block, the big wedge's tip then level with the cave floor (110)
+  and its left end with the small wedge's tip (80): one ramp from the mouth down to the block's left end.
+  The plank, its right end now on the lowered small wedge, slopes down to the right.
+- The ball rolls down the ramp and up the plank; grown twice on the way up it climbs over the post into
+  the tray. Neither base box grown, the big wedge's tip (160) stands 50 above the cave floor, which the
+  ball cannot rise over.
+- The way up: the lower stack box grown four times (70 wide in the 79 between the wall and the post, a
+  fifth growth would not fit; its top at the post's top, 80), the upper one six times (90, above the post),
+  and the ball in the tray grown to 90 touches the strip; without the ball the stack's top stays at 170.
+- The stack alone also gets there: grown six times each, the two stack boxes are wider than their
+  compartment (79 units); squeezed between the wall and the divider post they climb over the post until
+  the upper one reaches the strip.
 """
 
 from leveldesign import Level
@@ -111,7 +128,7 @@ def build():
     lv.wood(24, at=(95, 85), angle=-358, relative=True, outline=[(0, -5), (0, 0), (110, 0), (110, -5)])
     lv.box(25, at=(156, 30), size=(30, 40))
     lv.hinge(cave, bar, at=(356, 218))
-    lv.hinge(None, flap, at=(423, 122))
+    lv.hinge(None, flap, at=(426, 120))
     lv.lock(flap, flap_eraser, at=(402, 140))
     lv.lock(floor, right_spike, at=(342, 28))
     lv.lock(bar_eraser, bar, at=(335, 216))
