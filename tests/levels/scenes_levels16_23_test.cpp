@@ -270,16 +270,20 @@ TEST(LevelTwentyThreeScene, ShortBarSwingsFreeOnceThePinnedBallHasGone) {
     EXPECT_GT(std::abs(levels::actor(freed.lines[1], 15)["angle"].get<double>()), 1.2);
 }
 
-TEST(LevelTwentyThreeScene, FlapFallsIntoTheTroughOnceTheCaveBoxesHaveGone) {
-    // The bar's eraser takes the upper cave box; four growths bring the lower one onto the flap's eraser.
-    const auto run = levels::play("--level 23 --actors --frames 120 --taps \"5:417,138;40:497,245;45:497,238;"
-                                  "50:498,231;55:499,225\"");
+TEST(LevelTwentyThreeScene, CaveBallRollsOutOverTheFlapFallenIntoTheTrough) {
+    // The bar's eraser takes the upper cave box, the big base box's growth takes both base boxes, four growths
+    // bring the lower cave box onto the flap's eraser, and the cave ball is grown once as the flap falls.
+    const auto run = levels::play("--level 23 --actors --frames 200 --taps \"5:417,138;8:413,338;40:497,245;"
+                                  "45:497,238;50:498,231;55:499,225;70:578,240\"");
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.result()["deaths"], 3);
-    // It leaned up to the left on the box; with the box gone it turns left past level, into the trough,
-    // rather than over its hinge onto the cave ball.
+    EXPECT_EQ(run.result()["deaths"], 5);
+    // The flap leaned up to the left on the box; with the box gone it lies in the trough, left end down,
+    // rather than standing on the cave ball or tipping over its hinge.
     EXPECT_GT(levels::actor(run.lines[0], 4)["angle"].get<double>(), 0.7);
     EXPECT_LT(levels::actor(run.lines[1], 4)["angle"].get<double>(), 0);
+    // The ball has rolled over it, out of the mouth (the cave's left face is at screen x 466.7) and down the
+    // wedges' ramp.
+    EXPECT_LT(levels::actor(run.lines[1], 5)["x"].get<double>(), 400);
 }
 
 TEST(LevelTwentyThreeScene, PlankStoredAtMinus358StandsAsOneTurnedTwoDegrees) {
