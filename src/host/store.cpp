@@ -224,6 +224,9 @@ class LockedFolder {
 
 struct DiskState {
   bool regular = false;  // a regular file was read (whatever it held)
+  // Why a file that is there could not be opened or read (no access, an I/O error); empty when it could. Such a
+  // file may hold the player's progress: it is left where and as it is.
+  std::string untouchable;
   std::string text;
   std::map<std::string, Value> values;
   KeyValueStore::FileStamp stamp;
@@ -267,8 +270,13 @@ bool setAside(const LockedFolder& folder, const std::string& storeName, const st
           "- using defaults");
     return false;
   }
-  trace("KeyValueStore:", storeName, "store file", shown, problem, "- set aside as", folder.path() + "/" + aside,
-        "- using defaults");
+  const std::string kept = folder.path() + "/" + aside;
+  trace("KeyValueStore:", storeName, "store file", shown, problem, "- set aside as", kept, "- using defaults");
+  // The player, too, learns where the old file went, so that it can be looked at or put back.
+  const std::string line = "corvilane: the settings file " + shown + " " + problem +
+                           ", so the game starts from the defaults; the file is kept as " + kept + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
   return true;
 }
 
@@ -281,15 +289,24 @@ std::string kindOf(mode_t mode) {
 }
 
 // What the store file holds now. Read only when it is a regular file of sane size, opened without waiting, so
-// that a FIFO or a device in its place never blocks; anything unreadable is set aside.
+// that a FIFO or a device in its place never blocks. A file that is not a store (not a regular file, too large,
+// not a JSON object) is set aside; a file that cannot be opened or read is left alone (`untouchable`).
 DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
   tidyLeftovers(folder, storeName);
   DiskState d;
   const std::string file = storeName + ".json";
+  const std::string shown = folder.path() + "/" + file;
+  auto untouchable = [&](const char* what, int err) {
+    DiskState u;
+    u.untouchable = "the settings file " + shown + " " + what + ": " + errorText(err);
+    return u;
+  };
   std::string problem;
   struct stat st {};
   if (::fstatat(folder.fd(), file.c_str(), &st, 0) != 0) {
     if (errno == ENOENT) return d;  // no file (or a link to nothing, which the next write replaces)
+    // A link into a folder this user may not look into: what it points to may well be a store.
+    if (errno == EACCES || errno == EPERM) return untouchable("cannot be read", errno);
     problem = "cannot be read: " + errorText(errno);
   } else if (!S_ISREG(st.st_mode)) {
     problem = kindOf(st.st_mode);
@@ -298,7 +315,8 @@ DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
   } else {
     const int fd = ::openat(folder.fd(), file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-      problem = "cannot be opened: " + errorText(errno);
+      if (errno == ENOENT) return d;  // removed in the meantime
+      return untouchable("cannot be opened", errno);
     } else {
       if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         problem = "is not a regular file";
@@ -309,8 +327,9 @@ DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
           const ssize_t n = ::read(fd, buf, sizeof buf);
           if (n < 0 && errno == EINTR) continue;
           if (n < 0) {
-            problem = "cannot be read: " + errorText(errno);
-            break;
+            const int err = errno;
+            ::close(fd);
+            return untouchable("cannot be read", err);
           }
           if (n == 0) break;
           text.append(buf, static_cast<size_t>(n));
@@ -433,9 +452,18 @@ void KeyValueStore::refresh() const {
     stamp_ = {};
   } else {
     DiskState d = readStore(folder, name_);
+    if (!d.untouchable.empty()) return keepInMemory(d.untouchable);
     disk_ = std::move(d.values);
     stamp_ = d.stamp;
   }
+  overlayPending();
+}
+
+void KeyValueStore::keepInMemory(const std::string& why) const {
+  warnMemoryOnly(why + " (the file is left untouched)");
+  folder_ = std::string();
+  disk_.emplace();
+  stamp_ = {};
   overlayPending();
 }
 
@@ -503,6 +531,11 @@ bool KeyValueStore::flush() {
 
   // The file as it is now, with this store's changes on top.
   DiskState d = readStore(folder, name_);
+  if (!d.untouchable.empty()) {
+    // Written over, that file's progress would be lost for good: from now on the values stay in memory.
+    keepInMemory(d.untouchable);
+    return flush();
+  }
   disk_ = d.values;
   stamp_ = d.stamp;
   overlayPending();

@@ -12,9 +12,11 @@
 // Temporary files left by a killed run are removed when the folder is first used.
 //
 // The file is read only when it is a regular file of at most kMaxFileBytes; anything else (a FIFO, a device, a
-// link to one, a huge file) and a file that is not a JSON object is set aside under another name, traced, and
-// the store starts empty (the readers' defaults apply). A key whose value is not a plain value is dropped, traced,
-// and the other keys are kept.
+// link to one, a huge file) and a file that is not a JSON object is set aside under another name, traced, named on
+// the standard error with the name it is kept under, and the store starts empty (the readers' defaults apply). A
+// file that is there but cannot be opened or read (no access to it, an I/O error) is never set aside nor written
+// over: the store keeps its values in memory for the rest of the run, as without a folder. A key whose value is
+// not a plain value is dropped, traced, and the other keys are kept.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -78,6 +80,8 @@ class KeyValueStore {
   void refresh() const;
   // values_ = the file's values with the pending changes on top.
   void overlayPending() const;
+  // From now on the values stay in memory (the warning says why); the file is not touched again in this run.
+  void keepInMemory(const std::string& why) const;
 
   std::string name_;
   // The folder given at construction; empty: the shared setting (setFolder, else the default).

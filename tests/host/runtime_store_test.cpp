@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +103,16 @@ ChildRun inChild(const std::function<int()>& fn) {
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
+}
+
+// Takes away this process's power to read and search files whatever their modes (a no-op for other users than
+// root), so that a file's mode or owner keeps it out as it would for a player.
+bool withoutAccessOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+  return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 int countOf(const std::string& text, const std::string& what) {
@@ -213,6 +225,81 @@ TEST_F(StoreTest, AnUnreadableFileIsSetAsideTracedAndDefaultsAreUsed) {
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(reopen().get("LevelActive"), Value(std::int64_t{2}));
     fs::remove(file);
+  }
+}
+
+// A store file the game may not open is a player's progress all the same: it is neither set aside nor written
+// over, the run keeps its progress in memory, and the player is told once why nothing will be saved.
+TEST_F(StoreTest, AFileThatCannotBeOpenedStaysAsItIsAndTheRunKeepsItsProgressInMemory) {
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path& file)> lockOut;  // false: not possible for this user
+  };
+  const Case cases[] = {
+      {"mode 000", [](const fs::path& f) { return ::chmod(f.c_str(), 0) == 0; }},
+      {"another user's file", [](const fs::path& f) { return ::chown(f.c_str(), 65534, 65534) == 0; }},
+  };
+  const std::string content = "{\n \"LevelActive\": 12,\n \"levelStars11\": 3\n}\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path store = dir.path / "store";
+    fs::remove_all(store);
+    fs::create_directory(store);
+    const fs::path file = store / "config.json";
+    { std::ofstream(file, std::ios::binary) << content; }
+    ::chmod(file.c_str(), 0600);
+    if (!c.lockOut(file)) continue;  // only root can give a file away
+    const ChildRun run = inChild([&] {
+      if (!withoutAccessOverride()) return 1;
+      KeyValueStore::setFolder(store.string());
+      auto& s = KeyValueStore::getLocal("config");
+      if (s.has("LevelActive")) return 2;
+      s.set("LevelActive", std::int64_t{2});
+      if (s.flush()) return 3;  // claims to have saved
+      s.set("levelStars1", std::int64_t{3});
+      if (s.flush()) return 4;
+      // The run goes on with what it played.
+      return s.get("LevelActive") == Value(std::int64_t{2}) && s.get("levelStars1") == Value(std::int64_t{3}) ? 0 : 5;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(countOf(run.err, "corvilane: progress will not be saved: the settings file " + file.string() +
+                                   " cannot be opened: Permission denied"),
+              1)
+        << run.err;
+    EXPECT_EQ(namesIn(store), std::vector<std::string>{"config.json"});
+    ::chown(file.c_str(), ::getuid(), ::getgid());
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(readFile(file), content);
+    // With its access mended the next run finds the progress where it was.
+    KeyValueStore::setFolder(store.string());
+    EXPECT_EQ(KeyValueStore::getLocal("config").get("LevelActive"), Value(std::int64_t{12}));
+  }
+}
+
+// Whenever a file is set aside, the standard error names the copy that was kept.
+TEST_F(StoreTest, ASetAsideFileIsNamedOnTheStandardErrorWithItsKeptCopy) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+      {"not JSON", [](const fs::path& f) { std::ofstream(f) << "{\"LevelActive\": 7, \"sound"; }},
+      {"not an object", [](const fs::path& f) { std::ofstream(f) << "[1, 2]"; }},
+      {"too large", [](const fs::path& f) { std::ofstream(f) << std::string(2 << 20, ' ') << "{}"; }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path store = dir.path / "store";
+    fs::remove_all(store);
+    fs::create_directory(store);
+    make(store / "config.json");
+    const ChildRun run = inChild([&] {
+      KeyValueStore::setFolder(store.string());
+      return KeyValueStore::getLocal("config").keys().empty() ? 0 : 1;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> names = namesIn(store);
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names.front().rfind("config.json.unreadable-", 0), 0u) << names.front();
+    EXPECT_EQ(countOf(run.err, "corvilane: the settings file " + (store / "config.json").string()), 1) << run.err;
+    EXPECT_EQ(countOf(run.err, "the file is kept as " + (store / names.front()).string() + "\n"), 1) << run.err;
   }
 }
 
