@@ -126,6 +126,19 @@ bool noDisplay() {
 
 }  // namespace
 
+WindowSize initialWindowSize(int displayWidth, int displayHeight) {
+  if (displayWidth <= 0 || displayHeight <= 0) return {640, 445};
+  constexpr double kShare = 0.8;
+  if (displayWidth >= displayHeight) {
+    // The display's own shape, 80 % of its height.
+    const int h = static_cast<int>(displayHeight * kShare);
+    return {static_cast<int>(std::lround(h * static_cast<double>(displayWidth) / displayHeight)), h};
+  }
+  // A portrait display: the same shape turned across, as wide as 80 % of the display's width allows.
+  const int w = static_cast<int>(displayWidth * kShare);
+  return {w, static_cast<int>(std::lround(w * static_cast<double>(displayWidth) / displayHeight))};
+}
+
 App::App(AppOptions options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touch drives the primary pointer
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -148,15 +161,11 @@ App::App(AppOptions options) {
 
   int w = options.windowWidth, h = options.windowHeight;
   if (w <= 0 || h <= 0) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-      // The display's aspect, filling most of it.
-      h = static_cast<int>(mode.h * 0.8);
-      w = static_cast<int>(std::lround(h * static_cast<double>(mode.w) / mode.h));
-    } else {
-      w = 640;
-      h = 445;
-    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+    const WindowSize size = initialWindowSize(mode.w, mode.h);
+    w = size.width;
+    h = size.height;
   }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE);

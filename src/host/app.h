@@ -80,9 +80,18 @@ class AppBase {
   std::deque<Pending> pending_;
 };
 
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window opened on a display of that size: landscape, with the display's shape turned to landscape (longer
+// side across), the largest such window within 80 % of the display; 640 x 445 when the display is not known.
+WindowSize initialWindowSize(int displayWidth, int displayHeight);
+
 struct AppOptions {
   std::string title = "corvilane";
-  int windowWidth = 0;   // 0: a size fitted to the display, with the display's aspect
+  int windowWidth = 0;   // 0: initialWindowSize of the display
   int windowHeight = 0;
   std::uint64_t seed = 0;  // 0: a fresh seed
 };

@@ -107,6 +107,25 @@ void pushWindow(Uint8 what) {
 }
 }  // namespace
 
+// The window is landscape on every display: a portrait display gets its own shape turned across, not a tall
+// window that the letterbox leaves mostly black; a landscape display keeps its shape at 80 % of its height.
+TEST(WindowedApp, TheFirstWindowIsLandscapeWithTheDisplaysShapeTurnedAcross) {
+  struct Case {
+    int displayWidth, displayHeight;
+    host::WindowSize window;
+  };
+  const Case cases[] = {
+      {1920, 1080, {1536, 864}}, {1280, 720, {1024, 576}}, {2560, 1600, {2048, 1280}}, {1000, 1000, {800, 800}},
+      {720, 1280, {576, 324}},   {1080, 1920, {864, 486}}, {1600, 2560, {1280, 800}},  {0, 0, {640, 445}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.displayWidth) + " x " + std::to_string(c.displayHeight));
+    const host::WindowSize w = host::initialWindowSize(c.displayWidth, c.displayHeight);
+    EXPECT_EQ(w.width, c.window.width);
+    EXPECT_EQ(w.height, c.window.height);
+  }
+}
+
 // The windowed app under SDL's dummy video driver: real SDL events through the same tick.
 TEST(WindowedApp, HeldKeyRepeatsAndFocusChangesArriveThroughTheTick) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
