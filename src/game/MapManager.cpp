@@ -3,10 +3,13 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Actor.h"
@@ -105,6 +108,19 @@ Actor* makeTerrain(uint32_t figure, host::Point location, host::Point size, cons
     return Actor::create<T>(Defs::GROUND, figure, location, size, outline, pieces, angle);
 }
 
+// A body kind the reader builds an actor of.
+bool builtKind(double kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 101 || kind == 104 || kind == 105; }
+
+// The element's text as a finite number greater than 0, the whole text (blanks aside) being that number.
+bool finitePositive(std::string_view text, double& value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value) && value > 0;
+}
+
 b2Body* bodyOrGround(int32_t id) {
     b2Body* body = Defs::actorManager ? Defs::actorManager->getBodyAtID(id) : nullptr;
     return body ? body : PhysVals::groundBody();
@@ -170,6 +186,31 @@ bool MapManager::loadFromText(const std::string& xml) {
     mapXML = externalDoc_->document_element();
     load();
     return true;
+}
+
+std::string MapManager::documentProblem(const std::string& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) return "is not well-formed XML";
+    return documentProblem(doc.document_element());
+}
+
+std::string MapManager::documentProblem(const pugi::xml_node& root) {
+    int place = 0;
+    for (pugi::xml_node body : root.children("body")) {
+        ++place;
+        if (!builtKind(real(body, "type"))) continue;
+        for (const char* field : {"sizeX", "sizeY"}) {
+            const pugi::xml_node size = body.child(field);
+            double value = 0;
+            if (size && finitePositive(size.text().get(), value)) continue;
+            const pugi::xml_node id = body.child("id");
+            std::string which = "body " + std::to_string(place) + " (" +
+                                (id ? "id " + std::string(id.text().get()) : std::string("no id")) + "): " + field;
+            if (!size) return which + " is missing";
+            return which + " \"" + size.text().get() + "\" is not a finite positive number";
+        }
+    }
+    return {};
 }
 
 void MapManager::loadLevelInXML(uint32_t n) {

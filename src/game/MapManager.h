@@ -33,6 +33,13 @@ public:
     // Returns false, loading nothing, when the text is not well-formed XML.
     bool loadFromText(const std::string& xml);
 
+    // Why a level document from outside the game cannot be played as it stands: it is not well-formed XML, or a
+    // body the reader builds has a size that is not a finite positive number (missing, not a number, infinite,
+    // 0 or less), which makes a level that plays itself. Empty when there is nothing against it.
+    static std::string documentProblem(const std::string& xml);
+    // The same for a parsed document's root (the `map` element).
+    static std::string documentProblem(const pugi::xml_node& root);
+
     // Creates the document holder of level n (Map1..Map31, Map1 for any other n).
     static std::unique_ptr<Map> createMap(uint32_t n);
 

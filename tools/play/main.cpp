@@ -5,7 +5,10 @@
 //                  [--png FILE [--png-at F]] [--actors] [--joints] [--document FILE] [--trace]
 
 #include <box2d/box2d.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -153,12 +155,36 @@ std::string jointsJson() {
     return out.str();
 }
 
-// A fresh temporary folder for the settings store, removed at exit.
+// The folder temporary files go into: TMPDIR, else /tmp; empty, with the reason, when TMPDIR names no folder
+// that can be used.
+std::string temporaryBase(std::string& why) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir == nullptr) return "/tmp";
+    const std::string base = tmpdir;
+    if (base.empty()) {
+        why = "TMPDIR is empty";
+    } else if (base.front() != '/') {
+        why = "TMPDIR is \"" + base + "\", not an absolute path";
+    } else {
+        struct stat st {};
+        if (::stat(base.c_str(), &st) != 0) why = "TMPDIR is \"" + base + "\": " + std::strerror(errno);
+        else if (!S_ISDIR(st.st_mode)) why = "TMPDIR is \"" + base + "\", which is not a folder";
+        else return base;
+    }
+    return {};
+}
+
+// A fresh temporary folder for the settings store, removed at exit; `path` is empty and `why` says why when
+// none could be made.
 struct TempFolder {
     std::string path;
+    std::string why;
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvilane-play-XXXXXX").string();
+        const std::string base = temporaryBase(why);
+        if (base.empty()) return;
+        std::string pattern = base + "/corvilane-play-XXXXXX";
         if (mkdtemp(pattern.data())) path = pattern;
+        else why = "cannot make a temporary folder in " + base + ": " + std::strerror(errno);
     }
     ~TempFolder() {
         if (path.empty()) return;
@@ -174,6 +200,33 @@ void flushTrace(host::HeadlessApp& app, bool echo) {
     }
     for (const std::string& line : app.traceLines()) std::cerr << line << '\n';
     app.clearTrace();
+}
+
+// The whole text of a level document; false, with the reason, when it cannot be read or holds nothing.
+bool readDocument(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "cannot read " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        why = path + " is empty";
+        return false;
+    }
+    return true;
 }
 
 // Says that the picture could not be written (completely) and gives the exit status for it.
@@ -194,9 +247,23 @@ int runPlay(int argc, char** argv) {
     }
     const PlayOptions& options = *parsed;
 
+    // The level document comes first: a document that cannot be played stops the run before the game starts.
+    std::string documentText;
+    if (!options.document.empty()) {
+        std::string why;
+        if (!readDocument(options.document, documentText, why)) {
+            std::cerr << "corvilane-play: " << why << '\n';
+            return 1;
+        }
+        if (const std::string problem = MapManager::documentProblem(documentText); !problem.empty()) {
+            std::cerr << "corvilane-play: " << options.document << ": " << problem << '\n';
+            return 1;
+        }
+    }
+
     TempFolder settings;
     if (settings.path.empty()) {
-        std::cerr << "corvilane-play: cannot make a temporary folder\n";
+        std::cerr << "corvilane-play: " << settings.why << '\n';
         return 1;
     }
 
@@ -213,18 +280,6 @@ int runPlay(int argc, char** argv) {
         flushTrace(app, options.trace);
 
         // The level, loaded between ticks as a button's release would.
-        std::string documentText;
-        if (!options.document.empty()) {
-            std::ifstream in(options.document, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in) {
-                std::cerr << "corvilane-play: cannot read " << options.document << '\n';
-                app.root().removeChildren();
-                return 1;
-            }
-            documentText = text.str();
-        }
         Defs::main->loadMap(options.level);
         if (!documentText.empty()) {
             // The same level, read from the given document instead of its own.

@@ -10,6 +10,7 @@
 #include "game/actors/ActorGround.h"
 #include "host/assets.h"
 #include "host/trace.h"
+#include "maps/Map.h"
 
 namespace flowtest {
 namespace {
@@ -247,6 +248,33 @@ TEST_F(FlowTest, BrokenDocumentsNeverCrashTheReader) {
         EXPECT_EQ(Defs::gameState, Defs::GS_GAME);
     }
     EXPECT_FALSE(Defs::main->mapManager->loadFromText("<map><body>"));
+}
+
+// The harness refuses documents with a body of no real size; every level the game holds passes that check.
+TEST(LevelDocumentCheck, EveryCompiledLevelPassesAndABodyWithoutARealSizeIsNamed) {
+    for (uint32_t level = 1; level <= 31; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(MapManager::documentProblem(MapManager::createMap(level)->file.document_element()), "");
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"<map><body><type>2</type><id>7</id><sizeX>30</sizeX><sizeY> 30 </sizeY></body></map>", ""},
+        // A body the reader skips may have any size.
+        {"<map><body><type>0</type><sizeX>nan</sizeX></body><body><type>9</type></body></map>", ""},
+        {"<map><body><type>101</type><id>3</id><sizeX>1e999</sizeX><sizeY>5</sizeY></body></map>",
+         "body 1 (id 3): sizeX \"1e999\" is not a finite positive number"},
+        {"<map><body><type>4</type><sizeX>20</sizeX><sizeY>-20</sizeY></body></map>",
+         "body 1 (no id): sizeY \"-20\" is not a finite positive number"},
+        {"<map><body><type>3</type><id>1</id><sizeX>20</sizeX><sizeY>20</sizeY></body>"
+         "<body><type>105</type><id>4</id><sizeY>20</sizeY></body></map>",
+         "body 2 (id 4): sizeX is missing"},
+        {"<map><body><type>2</type><sizeX>20px</sizeX><sizeY>20</sizeY></body></map>",
+         "body 1 (no id): sizeX \"20px\" is not a finite positive number"},
+        {"<map><body>", "is not well-formed XML"},
+    };
+    for (const auto& [document, problem] : cases) {
+        SCOPED_TRACE(document);
+        EXPECT_EQ(MapManager::documentProblem(std::string(document)), problem);
+    }
 }
 
 TEST_F(FlowTest, ExternalLoaderReadsNumberedFilesBelowTheAssetFolder) {

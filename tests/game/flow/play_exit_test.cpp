@@ -130,4 +130,100 @@ TEST(PlayHarnessExit, FailsWithAMessageWhenThePictureCannotBeWrittenCompletely) 
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }
 
+// Runs corvilane-play to its end; the exit status (-1 when it did not exit) and what it wrote.
+struct Finished {
+    int exitCode = -1;
+    std::string out, err;
+};
+Finished playToTheEnd(const std::vector<std::string>& args, const fs::path& tmp, const fs::path& logs) {
+    Finished f;
+    const pid_t pid = startPlay(args, tmp, logs);
+    int status = 0;
+    if (pid <= 0 || !waitFor(pid, std::chrono::seconds(30), status)) return f;
+    if (WIFEXITED(status)) f.exitCode = WEXITSTATUS(status);
+    f.out = readFile(logs / "out.txt");
+    f.err = readFile(logs / "err.txt");
+    return f;
+}
+
+// A level document the harness cannot play as it stands is refused before anything is played: no built-in
+// level in its place, and no level that wins with no tap because a body has no real size.
+TEST(PlayHarnessExit, RefusesADocumentItCannotPlayWithAMessage) {
+    FreshFolder dir, logs;
+    // A ball at rest on a box, far below the finish line; its width is put in by each case.
+    const std::string document = R"(<map>
+  <FinishPos><location1X>0</location1X><location1Y>270</location1Y><type>0</type></FinishPos>
+  <gameScore><scoreLevelGold>10</scoreLevelGold><scoreLevelSilver>20</scoreLevelSilver></gameScore>
+  <body><type>101</type><id>1</id><locationX>245</locationX><locationY>110</locationY><sizeX>200</sizeX>
+    <sizeY>20</sizeY><angle>0</angle><bodyFigureType>1</bodyFigureType><isStatic>1</isStatic></body>
+  <body><type>4</type><id>2</id><locationX>245</locationX><locationY>140</locationY>WIDTH
+    <sizeY>40</sizeY><angle>0</angle><bodyFigureType>2</bodyFigureType><isStatic>0</isStatic></body>
+</map>)";
+    int documents = 0;
+    auto withWidth = [&](const std::string& width) {
+        const fs::path file = dir.path / ("level-" + std::to_string(++documents) + ".xml");
+        std::string text = document;
+        text.replace(text.find("WIDTH"), 5, width);
+        std::ofstream(file) << text;
+        return file;
+    };
+    const fs::path empty = dir.path / "empty.xml";
+    std::ofstream(empty).close();
+    struct Case {
+        const char* what;
+        fs::path document;
+        std::string says;  // in the error output
+    };
+    const Case cases[] = {
+        {"a folder", dir.path, "cannot read " + dir.path.string() + ": Is a directory"},
+        {"an empty file", empty, empty.string() + " is empty"},
+        {"/dev/null", "/dev/null", "/dev/null is empty"},
+        {"a missing file", dir.path / "none.xml", "No such file or directory"},
+        {"text that is not XML", withWidth("<sizeX>"), "is not well-formed XML"},
+        {"a size of NaN", withWidth("<sizeX>NaN</sizeX>"), "body 2 (id 2): sizeX \"NaN\" is not a finite positive number"},
+        {"an infinite size", withWidth("<sizeX>inf</sizeX>"), "body 2 (id 2): sizeX \"inf\" is not"},
+        {"a size of 0", withWidth("<sizeX>0</sizeX>"), "body 2 (id 2): sizeX \"0\" is not"},
+        {"a size in words", withWidth("<sizeX>forty</sizeX>"), "body 2 (id 2): sizeX \"forty\" is not"},
+        {"no size", withWidth(""), "body 2 (id 2): sizeX is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished f = playToTheEnd({"--level", "1", "--frames", "60", "--document", c.document.string()}, dir.path,
+                                        logs.path);
+        EXPECT_EQ(f.exitCode, 1);
+        EXPECT_EQ(f.out, "") << "played something";
+        EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+    }
+    // The same document with a real size plays.
+    const Finished ok = playToTheEnd({"--level", "1", "--frames", "60", "--document", withWidth("<sizeX>40</sizeX>").string()},
+                                     dir.path, logs.path);
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("\"won\":false"), std::string::npos) << ok.out;
+}
+
+// A TMPDIR that names no usable folder is said to be so, with exit status 1.
+TEST(PlayHarnessExit, RefusesATemporaryFolderItCannotUse) {
+    FreshFolder dir, logs;
+    const fs::path file = dir.path / "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        fs::path tmpdir;
+        std::string says;
+    };
+    const Case cases[] = {
+        {dir.path / "missing", "TMPDIR is \"" + (dir.path / "missing").string() + "\": No such file or directory"},
+        {"relative/tmp", "TMPDIR is \"relative/tmp\", not an absolute path"},
+        {"", "TMPDIR is empty"},
+        {file, "TMPDIR is \"" + file.string() + "\", which is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir.string());
+        const Finished f = playToTheEnd({"--level", "1", "--frames", "5"}, c.tmpdir, logs.path);
+        EXPECT_EQ(f.exitCode, 1);
+        EXPECT_EQ(f.out, "");
+        EXPECT_NE(f.err.find("corvilane-play: " + c.says), std::string::npos) << f.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
 }  // namespace
