@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "host/display.h"
+#include "host/trace.h"
 
 namespace host {
 
@@ -44,6 +46,14 @@ TTF_Font* font(const std::string& name, double size, bool bold) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f && path != kFallbackFontPath) {
+        // A font file that is there but cannot be loaded (empty, damaged) is taken as missing, rather than
+        // leaving its texts blank.
+        static auto& traced = *new std::set<std::string>;
+        if (traced.insert(path).second)
+            trace("TextField: cannot load the font", path, "-", TTF_GetError(), "- using", kFallbackFontPath);
+        f = TTF_OpenFont(kFallbackFontPath, px);
+    }
     if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     cache[key] = f;
     return f;

@@ -4,13 +4,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/display.h"
 #include "host/render.h"
 #include "host/stage.h"
+#include "host/trace.h"
 
 using namespace host;
 
@@ -267,6 +273,55 @@ TEST(RenderText, DrawnMeasuredCentredAndLeftSized) {
         EXPECT_NEAR(c->x + c->width() / 2, mid, 1e-9) << text;
     }
     EXPECT_EQ(c->textWidth(), 0);
+}
+
+// A font file that is there but cannot be loaded draws its texts as a missing one does, in the fallback font,
+// and says which file it could not load.
+TEST(RenderText, AFontFileThatCannotBeLoadedDrawsWithTheFallbackFont) {
+    char folder[] = "/tmp/corvilane-font-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string real;
+    {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
+        real.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(real.size(), 10000u);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"empty", ""},
+        {"not a font", std::string(4096, 'x')},
+        {"cut off after its header", real.substr(0, 12)},
+    };
+    // The text drawn white on black in a field of the given font.
+    auto drawn = [](const std::string& font, double& width) {
+        Screen sc(1);
+        auto t = std::make_shared<TextField>();
+        t->defaultTextFormat.font = font;
+        t->defaultTextFormat.size = 27;
+        t->defaultTextFormat.color = 0xFFFFFF;
+        t->setAutoSize("left");
+        t->setText("2-15  999");
+        width = t->textWidth();
+        sc.stage->addChild(t);
+        sc.draw();
+        return sc.px;
+    };
+    double fallbackWidth = 0;
+    const std::vector<uint32_t> fallback = drawn("/no/such/font.ttf", fallbackWidth);
+    ASSERT_GT(fallbackWidth, 50);
+    int n = 0;
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        const std::string path = std::string(folder) + "/font" + std::to_string(++n) + ".ttf";
+        std::ofstream(path, std::ios::binary) << bytes;
+        registerFont("fnt_damaged" + std::to_string(n), path);
+        TraceCapture capture;
+        double width = 0;
+        EXPECT_EQ(drawn("fnt_damaged" + std::to_string(n), width), fallback);
+        EXPECT_EQ(width, fallbackWidth);
+        EXPECT_TRUE(capture.contains("cannot load the font " + path)) << path;
+        std::remove(path.c_str());
+    }
+    ::rmdir(folder);
 }
 
 TEST(RenderText, HtmlColoursBoldAndBreaks) {
