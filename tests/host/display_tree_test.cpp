@@ -1,7 +1,9 @@
 // Display tree behaviour without drawing: properties, bounds, point tests, clips, listeners, bitmap pixels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "host/display.h"
@@ -178,8 +180,25 @@ TEST(DisplayTree, ChildOrderAndContains) {
     root->addChild(other);
     EXPECT_TRUE(root->contains(a.get()));
     EXPECT_TRUE(root->contains(root.get()));
-    other->addChild(root);  // a cycle is refused
+    // A cycle is refused. Were it made, the walk up to the stage would never end, so the attempt runs first in
+    // a child process with a time limit; the child ends with _exit and leaves the run's exit work to this one.
+    ASSERT_EXIT(
+        {
+            ::alarm(2);
+            other->addChild(root);
+            const bool refused = root->parent() == nullptr && other->numChildren() == 1 && root->numChildren() == 3;
+            if (!refused) std::fputs("the cycle was made\n", stderr);
+            std::fflush(stderr);
+            ::_exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    other->addChild(root);
     EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(other->parent(), root.get());
+    EXPECT_EQ(other->getChildIndex(root.get()), -1);
+    EXPECT_EQ(other->numChildren(), 1);
+    EXPECT_EQ(root->getChildIndex(other.get()), 2);
+    EXPECT_EQ(root->numChildren(), 3);
     EXPECT_EQ(root->removeChild(a.get()), nullptr);
     EXPECT_EQ(root->removeChildAt(7), nullptr);
 }

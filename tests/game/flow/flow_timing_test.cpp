@@ -4,6 +4,7 @@
 #include "FlowFixture.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/Config.h"
 #include "engine/SoundEngine.h"
@@ -105,6 +106,77 @@ TEST_F(FlowTest, StarsAtTheGoldBound) {
         EXPECT_EQ(game().levelFinishInfo->getStarCount(), c.stars);
         EXPECT_EQ(storedInt("levelStars1"), c.stars);
         EXPECT_EQ(storedInt("levelTime1"), c.storedTime);
+    }
+}
+
+// The resting ball with gold 2 s and silver 4 s, so that the star indicator runs through its three phases in
+// four seconds of play.
+const char* kShortStarTimes = R"(<map>
+  <FinishPos><location1X>0</location1X><location1Y>270</location1Y><type>0</type></FinishPos>
+  <gameScore><scoreLevelGold>2</scoreLevelGold><scoreLevelSilver>4</scoreLevelSilver></gameScore>
+  <body><type>101</type><id>1</id><locationX>245</locationX><locationY>110</locationY><sizeX>200</sizeX>
+    <sizeY>20</sizeY><angle>0</angle><bodyFigureType>1</bodyFigureType><isStatic>1</isStatic></body>
+  <body><type>4</type><id>2</id><locationX>245</locationX><locationY>140</locationY><sizeX>40</sizeX>
+    <sizeY>40</sizeY><angle>0</angle><bodyFigureType>2</bodyFigureType><isStatic>0</isStatic></body>
+</map>)";
+
+// During play the third star fades out over the gold time and then leaves the star panel; the second fades
+// over the time from gold to silver and leaves past silver; the first stays. A restart puts them all back,
+// opaque, and the indicator runs the same way again.
+TEST_F(FlowTest, StarIndicatorFadesAndDropsStarsAtTheGoldAndSilverTimes) {
+    struct Row {
+        int playFrame;                     // play frames since the ready frame; the level time is playFrame / 30
+        std::optional<double> thirdAlpha;  // unchecked once the star has left
+        std::optional<double> secondAlpha;
+        bool thirdInPanel;
+        bool secondInPanel;
+    };
+    // Frames 60 and 120 sit on the bounds, where the summed level time may fall on either side; none is checked.
+    const Row rows[] = {
+        {0, 1, 1, true, true},                            // the ready frame: all in place
+        {15, 0.75, 1, true, true},                        // t 0.5
+        {45, 0.25, 1, true, true},                        // t 1.5
+        {61, std::nullopt, 1 - 1 / 60.0, false, true},    // t 2 + 1/30: the third has left
+        {90, std::nullopt, 0.5, false, true},             // t 3
+        {119, std::nullopt, 1 / 60.0, false, true},       // t 4 - 1/30
+        {121, std::nullopt, std::nullopt, false, false},  // t 4 + 1/30: the second has left too
+        {150, std::nullopt, std::nullopt, false, false},
+    };
+    start();
+    tick();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first start" : "after a restart");
+        if (round == 0) {
+            ASSERT_NO_FATAL_FAILURE(loadAndStart(1, kShortStarTimes));
+        } else {
+            game().levelRestart();
+            Defs::main->levelClear();
+            ASSERT_TRUE(Defs::main->mapManager->loadFromText(kShortStarTimes));
+            tick();
+            ASSERT_TRUE(Defs::isGamePlay);
+        }
+        ASSERT_EQ(game().scoreLevelGold, 2);
+        ASSERT_EQ(game().scoreLevelSilver, 4);
+        const host::Container* panel = game().panelStars->spr.get();
+        const auto& stars = game().starArr;
+        int frame = 0;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.playFrame);
+            tick(r.playFrame - frame);
+            frame = r.playFrame;
+            ASSERT_EQ(Defs::gameState, Defs::GS_GAME);
+            EXPECT_NEAR(game().levelFinishInfo->levelTime, r.playFrame / 30.0, 1e-9);
+            EXPECT_EQ(stars[0]->alpha, 1);
+            EXPECT_EQ(stars[0]->parent(), panel);
+            if (r.thirdAlpha) {
+                EXPECT_NEAR(stars[2]->alpha, *r.thirdAlpha, 1e-9);
+            }
+            if (r.secondAlpha) {
+                EXPECT_NEAR(stars[1]->alpha, *r.secondAlpha, 1e-9);
+            }
+            EXPECT_EQ(stars[2]->parent() == panel, r.thirdInPanel);
+            EXPECT_EQ(stars[1]->parent() == panel, r.secondInPanel);
+        }
     }
 }
 
