@@ -111,14 +111,12 @@ TEST_F(FlowTest, StarsAtTheGoldBound) {
 
 // The resting ball with gold 2 s and silver 4 s, so that the star indicator runs through its three phases in
 // four seconds of play.
-const char* kShortStarTimes = R"(<map>
-  <FinishPos><location1X>0</location1X><location1Y>270</location1Y><type>0</type></FinishPos>
-  <gameScore><scoreLevelGold>2</scoreLevelGold><scoreLevelSilver>4</scoreLevelSilver></gameScore>
-  <body><type>101</type><id>1</id><locationX>245</locationX><locationY>110</locationY><sizeX>200</sizeX>
-    <sizeY>20</sizeY><angle>0</angle><bodyFigureType>1</bodyFigureType><isStatic>1</isStatic></body>
-  <body><type>4</type><id>2</id><locationX>245</locationX><locationY>140</locationY><sizeX>40</sizeX>
-    <sizeY>40</sizeY><angle>0</angle><bodyFigureType>2</bodyFigureType><isStatic>0</isStatic></body>
-</map>)";
+std::string shortStarTimes() {
+    std::string document = flowtest::kRestingBall;
+    const std::string times = "<scoreLevelGold>10</scoreLevelGold><scoreLevelSilver>20</scoreLevelSilver>";
+    return document.replace(document.find(times), times.size(),
+                            "<scoreLevelGold>2</scoreLevelGold><scoreLevelSilver>4</scoreLevelSilver>");
+}
 
 // During play the third star fades out over the gold time and then leaves the star panel; the second fades
 // over the time from gold to silver and leaves past silver; the first stays. A restart puts them all back,
@@ -142,16 +140,17 @@ TEST_F(FlowTest, StarIndicatorFadesAndDropsStarsAtTheGoldAndSilverTimes) {
         {121, std::nullopt, std::nullopt, false, false},  // t 4 + 1/30: the second has left too
         {150, std::nullopt, std::nullopt, false, false},
     };
+    const std::string document = shortStarTimes();
     start();
     tick();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first start" : "after a restart");
         if (round == 0) {
-            ASSERT_NO_FATAL_FAILURE(loadAndStart(1, kShortStarTimes));
+            ASSERT_NO_FATAL_FAILURE(loadAndStart(1, document.c_str()));
         } else {
             game().levelRestart();
             Defs::main->levelClear();
-            ASSERT_TRUE(Defs::main->mapManager->loadFromText(kShortStarTimes));
+            ASSERT_TRUE(Defs::main->mapManager->loadFromText(document));
             tick();
             ASSERT_TRUE(Defs::isGamePlay);
         }
