@@ -75,31 +75,48 @@ std::string dataHome(std::string& why) {
   return {};
 }
 
-// Makes the folder and its missing parents with mode 0700; false with the reason when it is not a folder that
-// can be written to.
-bool makeFolder(const std::string& path, std::string& why) {
+// What a store folder allows.
+struct FolderAccess {
+  std::string path;       // the folder; empty when there is none
+  bool writable = false;  // false: a folder that is there is only read, and the values stay in memory
+};
+
+// Makes the folder and its missing parents with mode 0700. The folder is writable when it can be written to and
+// opened (listed); otherwise `why` says why not, and `path` stays set when there is a folder all the same, so
+// that the file in it can still be read.
+FolderAccess makeFolder(const std::string& path, std::string& why) {
+  FolderAccess access;
+  struct stat st {};
   for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
     const std::string part = at == std::string::npos ? path : path.substr(0, at);
     if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
       why = "cannot make the folder " + part + ": " + errorText(errno);
-      return false;
+      return access;
     }
     if (at == std::string::npos) break;
   }
-  struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     why = path + " is not a folder";
-    return false;
+    return access;
   }
-  if (::access(path.c_str(), W_OK | X_OK) != 0) {
+  access.path = path;
+  // The rights this process has now, as the writes would meet them (not those of its real user).
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     why = "cannot write to " + path + ": " + errorText(errno);
-    return false;
+    return access;
   }
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open the folder " + path + ": " + errorText(errno);
+    return access;
+  }
+  ::close(fd);
+  access.writable = true;
+  return access;
 }
 
-// The folder to use for a requested one (empty: the default); empty, after the warning, when none can be had.
-std::string resolveFolder(const std::string& requested) {
+// The folder to use for a requested one (empty: the default). When it is not writable, the warning is given.
+FolderAccess resolveFolder(const std::string& requested) {
   std::string why;
   std::string folder = requested;
   if (folder.empty()) {
@@ -107,9 +124,10 @@ std::string resolveFolder(const std::string& requested) {
     if (!home.empty()) folder = home + "/corvilane";
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (!folder.empty() && makeFolder(folder, why)) return folder;
-  warnMemoryOnly(why);
-  return {};
+  FolderAccess access;
+  if (!folder.empty()) access = makeFolder(folder, why);
+  if (!access.writable) warnMemoryOnly(why);
+  return access;
 }
 
 KeyValueStore::FileStamp stampOf(const struct stat& st) {
@@ -188,15 +206,19 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 // The store's folder, open and locked for the length of one read or write. Every file operation goes through
-// the folder's descriptor, so the folder cannot be swapped for another one half-way.
+// the folder's descriptor, so the folder cannot be swapped for another one half-way. A folder the store may not
+// write to is opened for looking up the file by its name only: that needs no right to list the folder, and it
+// is not locked, since nothing in it is changed.
 class LockedFolder {
  public:
-  explicit LockedFolder(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  enum class Use { Write, ReadOnly };
+  explicit LockedFolder(const std::string& path, Use use = Use::Write) : path_(path), writable_(use == Use::Write) {
+    fd_ = ::open(path.c_str(), (writable_ ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
       error_ = errno;
       return;
     }
+    if (!writable_) return;
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
       // A file system without locks: go on unlocked rather than lose the write.
@@ -215,9 +237,12 @@ class LockedFolder {
   int fd() const { return fd_; }
   int error() const { return error_; }
   const std::string& path() const { return path_; }
+  // False: nothing in the folder is created, renamed or removed.
+  bool writable() const { return writable_; }
 
  private:
   std::string path_;
+  bool writable_;
   int fd_ = -1;
   int error_ = 0;
 };
@@ -292,7 +317,7 @@ std::string kindOf(mode_t mode) {
 // that a FIFO or a device in its place never blocks. A file that is not a store (not a regular file, too large,
 // not a JSON object) is set aside; a file that cannot be opened or read is left alone (`untouchable`).
 DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
-  tidyLeftovers(folder, storeName);
+  if (folder.writable()) tidyLeftovers(folder, storeName);
   DiskState d;
   const std::string file = storeName + ".json";
   const std::string shown = folder.path() + "/" + file;
@@ -367,6 +392,11 @@ DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
     }
   }
   DiskState none;
+  if (!folder.writable()) {
+    trace("KeyValueStore:", storeName, "store file", shown, problem, "- left in place in a folder the game may not write to",
+          "- using defaults");
+    return none;
+  }
   // Left in place: remember which file it was, so that it is not read (and traced) again until it changes.
   if (!setAside(folder, storeName, problem) && ::fstatat(folder.fd(), file.c_str(), &st, 0) == 0) none.stamp = stampOf(st);
   return none;
@@ -398,13 +428,17 @@ void KeyValueStore::setFolder(const std::string& path) {
   for (auto& [n, store] : openStores()) store->reset();
 }
 
-std::string KeyValueStore::folder() { return resolveFolder(folderOverride()); }
+std::string KeyValueStore::folder() {
+  FolderAccess access = resolveFolder(folderOverride());
+  return access.writable ? access.path : std::string();
+}
 
 KeyValueStore::KeyValueStore(std::string name, std::string folder)
     : name_(std::move(name)), requestedFolder_(std::move(folder)) {}
 
 void KeyValueStore::reset() {
   folder_.reset();
+  readOnlyFolder_.clear();
   disk_.reset();
   stamp_ = {};
   values_.clear();
@@ -413,7 +447,11 @@ void KeyValueStore::reset() {
 }
 
 const std::string& KeyValueStore::where() const {
-  if (!folder_) folder_ = resolveFolder(requestedFolder_.empty() ? folderOverride() : requestedFolder_);
+  if (!folder_) {
+    FolderAccess access = resolveFolder(requestedFolder_.empty() ? folderOverride() : requestedFolder_);
+    folder_ = access.writable ? access.path : std::string();
+    readOnlyFolder_ = access.writable ? std::string() : access.path;
+  }
   return *folder_;
 }
 
@@ -433,7 +471,18 @@ void KeyValueStore::overlayPending() const {
 void KeyValueStore::refresh() const {
   const std::string& f = where();
   if (f.empty()) {
-    if (!disk_) disk_.emplace();
+    if (disk_) return;
+    // Kept in memory: a folder the store may not write to still gives the progress it holds.
+    disk_.emplace();
+    if (!readOnlyFolder_.empty()) {
+      LockedFolder folder(readOnlyFolder_, LockedFolder::Use::ReadOnly);
+      if (folder.fd() >= 0) {
+        DiskState d = readStore(folder, name_);
+        if (d.untouchable.empty()) disk_ = std::move(d.values);
+        else trace("KeyValueStore:", name_, d.untouchable, "- using defaults");
+      }
+    }
+    overlayPending();
     return;
   }
   // The file as it is now; read again only when it is another file or has changed.
@@ -447,12 +496,14 @@ void KeyValueStore::refresh() const {
   }
 
   LockedFolder folder(f);
-  if (folder.fd() < 0) {
+  if (folder.fd() < 0 && folder.error() != ENOENT) {
+    return keepInMemory("cannot open the folder " + f + ": " + errorText(folder.error()));
+  } else if (folder.fd() < 0) {
     disk_.emplace();  // no folder (yet): nothing stored
     stamp_ = {};
   } else {
     DiskState d = readStore(folder, name_);
-    if (!d.untouchable.empty()) return keepInMemory(d.untouchable);
+    if (!d.untouchable.empty()) return keepInMemory(d.untouchable + " (the file is left untouched)");
     disk_ = std::move(d.values);
     stamp_ = d.stamp;
   }
@@ -460,9 +511,11 @@ void KeyValueStore::refresh() const {
 }
 
 void KeyValueStore::keepInMemory(const std::string& why) const {
-  warnMemoryOnly(why + " (the file is left untouched)");
+  warnMemoryOnly(why);
   folder_ = std::string();
-  disk_.emplace();
+  readOnlyFolder_.clear();
+  // What was read stays, with the changes since on top.
+  if (!disk_) disk_.emplace();
   stamp_ = {};
   overlayPending();
 }
@@ -521,19 +574,24 @@ bool KeyValueStore::flush() {
     return false;
   };
 
+  // A folder that can no longer be written to or listed (a file system turned read-only, rights taken away)
+  // keeps the rest of the run in memory, as one found so at the start would.
   std::string why;
-  if (!makeFolder(f, why)) {
-    trace("KeyValueStore:", name_, "flush failed:", why);
-    return false;
+  if (!makeFolder(f, why).writable) {
+    keepInMemory(why);
+    return flush();
   }
   LockedFolder folder(f);
-  if (folder.fd() < 0) return fail("open folder", folder.error());
+  if (folder.fd() < 0) {
+    keepInMemory("cannot open the folder " + f + ": " + errorText(folder.error()));
+    return flush();
+  }
 
   // The file as it is now, with this store's changes on top.
   DiskState d = readStore(folder, name_);
   if (!d.untouchable.empty()) {
     // Written over, that file's progress would be lost for good: from now on the values stay in memory.
-    keepInMemory(d.untouchable);
+    keepInMemory(d.untouchable + " (the file is left untouched)");
     return flush();
   }
   disk_ = d.values;

@@ -2,6 +2,9 @@
 // KeyValueStore: a named persistent map of typed values, kept as a JSON file (NAME.json) in the game's own data
 // folder: $XDG_DATA_HOME/corvilane, else $HOME/.local/share/corvilane, made with mode 0700 when missing. When no
 // such folder can be had, the store keeps its values in memory for the run and says so once on the standard error.
+// A folder that is there but may not be written to or listed (a read-only file system, its rights taken away) is
+// still read: its file, looked up by name, gives the values, and the changes stay in memory on top of them; nothing
+// in that folder is created, renamed or written. A folder that turns so during the run does the same from then on.
 //
 // The file is the store: a read sees what the file holds now (it is read again whenever it has changed), and
 // flush() writes only the keys changed since the last flush onto what the file holds at that moment, under an
@@ -80,13 +83,17 @@ class KeyValueStore {
   void refresh() const;
   // values_ = the file's values with the pending changes on top.
   void overlayPending() const;
-  // From now on the values stay in memory (the warning says why); the file is not touched again in this run.
+  // From now on the values stay in memory (the warning says why), those read so far with the changes on top; the
+  // file is not touched again in this run.
   void keepInMemory(const std::string& why) const;
 
   std::string name_;
   // The folder given at construction; empty: the shared setting (setFolder, else the default).
   std::string requestedFolder_;
   mutable std::optional<std::string> folder_;
+  // A folder that is there but may not be written to or listed: its file is read once, and the values stay in
+  // memory (folder_ is then empty).
+  mutable std::string readOnlyFolder_;
   // What the file held when last read or written (in memory only: what was flushed), and which file that was.
   mutable std::optional<std::map<std::string, Value>> disk_;
   mutable FileStamp stamp_;

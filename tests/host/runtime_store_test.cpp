@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 
 #include "host/store.h"
 #include "host/trace.h"
+#include "../support/AccessOverride.h"
 
 namespace fs = std::filesystem;
 using host::KeyValueStore;
@@ -105,20 +104,32 @@ ChildRun inChild(const std::function<int()>& fn) {
   return run;
 }
 
-// Takes away this process's power to read and search files whatever their modes (a no-op for other users than
-// root), so that a file's mode or owner keeps it out as it would for a player.
-bool withoutAccessOverride() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2] = {};
-  if (::syscall(SYS_capget, &header, data) != 0) return false;
-  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
-  return ::syscall(SYS_capset, &header, data) == 0;
-}
+using testsupport::withoutAccessOverride;
 
 int countOf(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A fresh folder "store" in the given one, holding a config.json with the content.
+fs::path freshStoreWith(const fs::path& dir, const std::string& content) {
+  const fs::path store = dir / "store";
+  fs::remove_all(store);
+  fs::create_directory(store);
+  std::ofstream(store / "config.json", std::ios::binary) << content;
+  return store;
+}
+
+// What a run that kept its progress in memory leaves: one warning, saying why (STORE stands for the folder), and
+// the folder with its one file as it was.
+void expectWarnedOnceAndUntouched(const ChildRun& run, const fs::path& store, std::string why,
+                                  const std::string& content) {
+  why.replace(why.find("STORE"), 5, store.string());
+  EXPECT_EQ(countOf(run.err, "corvilane: progress will not be saved: " + why), 1) << run.err;
+  EXPECT_EQ(countOf(run.err, "will not be saved"), 1) << run.err;
+  EXPECT_EQ(namesIn(store), std::vector<std::string>{"config.json"});
+  EXPECT_EQ(readFile(store / "config.json"), content);
 }
 
 }  // namespace
@@ -273,6 +284,93 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedStaysAsItIsAndTheRunKeepsItsProgressInM
     // With its access mended the next run finds the progress where it was.
     KeyValueStore::setFolder(store.string());
     EXPECT_EQ(KeyValueStore::getLocal("config").get("LevelActive"), Value(std::int64_t{12}));
+  }
+}
+
+// A data folder the game may not write to (as a file system turned read-only after a disk error leaves it) or
+// may not list still gives the player's progress: its file is read by name, the run's changes stay in memory on
+// top of it, nothing in the folder changes, and the player is told once why nothing will be saved.
+TEST_F(StoreTest, AFolderThatCannotBeWrittenToOrListedIsStillReadAndLeftAsItIs) {
+  const std::string progress = "{\n \"LevelActive\": 12,\n \"levelStars1\": 3,\n \"levelStars2\": 2\n}\n";
+  struct Case {
+    const char* what;
+    mode_t mode;
+    std::string content;
+    std::string why;  // in the warning, after the folder's path
+    bool readsBack;   // the file's progress is read
+  };
+  const Case cases[] = {
+      {"no write permission", 0500, progress, "cannot write to STORE: Permission denied", true},
+      {"entered and written, not listed", 0300, progress, "cannot open the folder STORE: Permission denied", true},
+      {"entered only", 0100, progress, "cannot write to STORE: Permission denied", true},
+      {"no write permission, a file that is not JSON", 0500, "{\"LevelActive\": 12, \"lev",
+       "cannot write to STORE: Permission denied", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path store = freshStoreWith(dir.path, c.content);
+    ASSERT_EQ(::chmod(store.c_str(), c.mode), 0);
+    const ChildRun run = inChild([&] {
+      if (!withoutAccessOverride()) return 1;
+      KeyValueStore::setFolder(store.string());
+      auto& s = KeyValueStore::getLocal("config");
+      const bool readBack = s.get("LevelActive") == Value(std::int64_t{12}) &&
+                            s.get("levelStars1") == Value(std::int64_t{3}) &&
+                            s.get("levelStars2") == Value(std::int64_t{2});
+      if (c.readsBack ? !readBack : !s.keys().empty()) return 2;
+      s.set("LevelActive", std::int64_t{13});
+      if (s.flush()) return 3;  // claims to have saved
+      s.set("levelStars12", std::int64_t{1});
+      if (s.flush()) return 4;
+      if (s.get("LevelActive") != Value(std::int64_t{13}) || s.get("levelStars12") != Value(std::int64_t{1})) return 5;
+      if (c.readsBack && s.get("levelStars2") != Value(std::int64_t{2})) return 6;
+      return s.path().empty() ? 0 : 7;
+    });
+    ::chmod(store.c_str(), 0700);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnedOnceAndUntouched(run, store, c.why, c.content);
+  }
+}
+
+// A store whose file or folder stops being usable while the game runs keeps what it had read, with the run's
+// changes on top, and says once that nothing more will be saved.
+TEST_F(StoreTest, AStoreThatTurnsMemoryOnlyDuringTheRunKeepsWhatItHadRead) {
+  const std::string content = "{\n \"LevelActive\": 12,\n \"levelStars1\": 3\n}\n";
+  struct Case {
+    const char* what;
+    bool file;  // the file's mode is taken away, else the folder's
+    mode_t mode;
+    std::string why;  // in the warning, after the folder's path
+  };
+  const Case cases[] = {
+      {"the file made unreadable", true, 0, "the settings file STORE/config.json cannot be opened: Permission denied"},
+      {"the folder made read-only", false, 0500, "cannot write to STORE: Permission denied"},
+      {"the folder made unlistable", false, 0300, "cannot open the folder STORE: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path store = freshStoreWith(dir.path, content);
+    const fs::path file = store / "config.json";
+    const fs::path lockedOut = c.file ? file : store;
+    const ChildRun run = inChild([&] {
+      if (!withoutAccessOverride()) return 1;
+      KeyValueStore::setFolder(store.string());
+      auto& s = KeyValueStore::getLocal("config");
+      if (s.get("LevelActive") != Value(std::int64_t{12})) return 2;
+      if (::chmod(lockedOut.c_str(), c.mode) != 0) return 3;
+      for (std::int64_t stars = 1; stars <= 2; ++stars) {
+        s.set("levelStars2", stars);
+        if (s.flush()) return 4;  // claims to have saved
+        if (s.get("LevelActive") != Value(std::int64_t{12}) || s.get("levelStars1") != Value(std::int64_t{3}) ||
+            s.get("levelStars2") != Value(stars))
+          return 5;
+      }
+      return 0;
+    });
+    ::chmod(store.c_str(), 0700);
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnedOnceAndUntouched(run, store, c.why, content);
   }
 }
 
