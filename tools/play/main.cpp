@@ -202,12 +202,37 @@ void flushTrace(host::HeadlessApp& app, bool echo) {
     app.clearTrace();
 }
 
-// The whole text of a level document; false, with the reason, when it cannot be read or holds nothing.
+// What a file that is not a regular file is, for a message.
+std::string kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The whole text of a level document; false, with the reason, when it cannot be read or holds nothing. Only a
+// regular file is read: a FIFO or a device would keep the harness waiting or reading for ever.
 bool readDocument(const std::string& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    auto notARegularFile = [&](mode_t mode) {
+        why = path + " is " + kindOfFile(mode) + ", not a regular file";
+        return false;
+    };
+    if (!S_ISREG(st.st_mode)) return notARegularFile(st.st_mode);
+    // Opened without waiting, in case it was swapped for a FIFO since; what was opened is checked again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         why = "cannot read " + path + ": " + std::strerror(errno);
         return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notARegularFile(st.st_mode);
     }
     char buf[65536];
     for (;;) {

@@ -6,10 +6,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,9 +179,7 @@ TEST(PlayHarnessExit, RefusesADocumentItCannotPlayWithAMessage) {
         std::string says;  // in the error output
     };
     const Case cases[] = {
-        {"a folder", dir.path, "cannot read " + dir.path.string() + ": Is a directory"},
         {"an empty file", empty, empty.string() + " is empty"},
-        {"/dev/null", "/dev/null", "/dev/null is empty"},
         {"a missing file", dir.path / "none.xml", "No such file or directory"},
         {"text that is not XML", withWidth("<sizeX>"), "is not well-formed XML"},
         {"a size of NaN", withWidth("<sizeX>NaN</sizeX>"), "body 2 (id 2): sizeX \"NaN\" is not a finite positive number"},
@@ -199,6 +201,44 @@ TEST(PlayHarnessExit, RefusesADocumentItCannotPlayWithAMessage) {
                                      dir.path, logs.path);
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_NE(ok.out.find("\"won\":false"), std::string::npos) << ok.out;
+}
+
+// A document that is not a regular file is refused at once: the harness neither waits on a FIFO with no writer
+// nor reads a device that never ends.
+TEST(PlayHarnessExit, RefusesADocumentThatIsNotARegularFileAtOnce) {
+    FreshFolder dir, logs;
+    const fs::path fifo = dir.path / "level.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketPath = dir.path / "level.socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::pair<fs::path, const char*> cases[] = {
+        {fifo, "a FIFO"},
+        {"/dev/zero", "a device"},
+        {"/dev/null", "a device"},
+        {socketPath, "a socket"},
+        {dir.path, "a folder"},
+    };
+    for (const auto& [document, kind] : cases) {
+        SCOPED_TRACE(document.string());
+        const pid_t pid = startPlay({"--level", "1", "--frames", "5", "--document", document.string()}, dir.path,
+                                    logs.path);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_TRUE(waitFor(pid, std::chrono::seconds(5), status)) << "still running after 5 s";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(logs.path / "out.txt"), "") << "played something";
+        EXPECT_NE(readFile(logs.path / "err.txt")
+                      .find("corvilane-play: " + document.string() + " is " + kind + ", not a regular file"),
+                  std::string::npos)
+            << readFile(logs.path / "err.txt");
+    }
+    ::close(sock);
 }
 
 // A TMPDIR that names no usable folder is said to be so, with exit status 1.
