@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/AccessOverride.h"
 #include "GameRun.h"
 #include "engine/Config.h"
 #include "engine/SoundEngine.h"
@@ -95,6 +97,57 @@ int playWithoutADataFolder() {
 TEST(ProgressWithoutAFolder, TheGamePlaysOnKeepsProgressInMemoryWarnsOnceAndLeavesTheWorkingDirectoryAlone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(playWithoutADataFolder()), ::testing::ExitedWithCode(0), "");
+}
+
+// The whole check for one mode of the data folder, run in a process of its own (its rights are taken away):
+// returns 0 when the game's level selection shows the stored progress (levels 1 to 12 open, three stars on
+// level 1, two on level 2) and the folder is left as it was; otherwise says what went wrong and returns 1.
+int showProgressOnAFolderOfMode(mode_t mode) {
+    auto failure = [](const std::string& what) {
+        std::fputs(("FAILED: " + what + "\n").c_str(), stderr);
+        return 1;
+    };
+    if (!testsupport::withoutAccessOverride()) return failure("taking away the access override");
+    e2e::SettingsFolder folder;
+    // Its rights back before it is removed, whatever happens.
+    struct Restore {
+        std::string path;
+        ~Restore() { ::chmod(path.c_str(), 0700); }
+    } restore{folder.path()};
+    const std::string file = folder.path() + "/config.json";
+    const std::string progress =
+        "{\"LevelActive\": 12, \"levelScore1\": 995, \"levelTime1\": 4, \"levelStars1\": 3, "
+        "\"levelScore2\": 980, \"levelTime2\": 19, \"levelStars2\": 2}";
+    { std::ofstream(file) << progress; }
+    if (::chmod(folder.path().c_str(), mode) != 0) return failure("setting the folder's mode");
+    {
+        GameRun run(folder.path(), 5);
+        run.tick();
+        run.tap(at::playX, at::playY);
+        if (Defs::gameState != Defs::GS_SELECTLEVEL) return failure("the level selection did not open");
+        for (uint32_t level = 1; level <= 12; ++level)
+            if (e2e::lockShown(level)) return failure("level " + std::to_string(level) + " shows locked");
+        if (!e2e::lockShown(13)) return failure("level 13 shows open");
+        if (e2e::starsShown(1) != 3 || e2e::starsShown(2) != 2 || e2e::starsShown(3) != 0)
+            return failure("stars shown " + std::to_string(e2e::starsShown(1)) + ", " +
+                           std::to_string(e2e::starsShown(2)) + ", " + std::to_string(e2e::starsShown(3)));
+    }
+    ::chmod(folder.path().c_str(), 0700);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
+    if (names != std::vector<std::string>{"config.json"}) return failure("the folder's entries changed");
+    if (readFile(file) != progress) return failure("config.json changed");
+    return 0;
+}
+
+// A data folder the game may not write to (a file system turned read-only) or may not list shows the player's
+// progress as a writable one does.
+TEST(ProgressOnAFolderItCannotWrite, TheLevelSelectionShowsTheStoredProgress) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const mode_t mode : {0700, 0500, 0300}) {
+        SCOPED_TRACE("mode " + std::to_string(mode >> 6) + std::to_string((mode >> 3) & 7) + std::to_string(mode & 7));
+        EXPECT_EXIT(std::exit(showProgressOnAFolderOfMode(mode)), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // What a kill may leave: every level below the unlocked one with its score, time and stars, and no result for
