@@ -208,7 +208,7 @@ std::string kindOfFile(mode_t mode) {
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+    return "a file of another kind";
 }
 
 // The whole text of a level document; false, with the reason, when it cannot be read or holds nothing. Only a
@@ -230,7 +230,12 @@ bool readDocument(const std::string& path, std::string& text, std::string& why) 
         why = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return notARegularFile(st.st_mode);
     }
