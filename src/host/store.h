@@ -59,7 +59,8 @@ class KeyValueStore {
   std::vector<std::string> keys() const;
 
   // Commits the changes made since the last flush in one durable write; false (and a trace line) when it could
-  // not, and false when the values are kept in memory only. Changes that could not be written stay pending.
+  // not, and false when the values are kept in memory only. Changes that could not be written stay pending; a
+  // folder found no longer writable or listable turns the store memory-only instead.
   bool flush();
 
   // A store of its own on the given folder, apart from the shared ones of getLocal (an empty folder: the one
