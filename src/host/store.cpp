@@ -75,6 +75,11 @@ std::string dataHome(std::string& why) {
   return {};
 }
 
+// Why the store cannot use a folder it may not open (and so list).
+std::string cannotOpenFolder(const std::string& path, int err) {
+  return "cannot open the folder " + path + ": " + errorText(err);
+}
+
 // What a store folder allows.
 struct FolderAccess {
   std::string path;       // the folder; empty when there is none
@@ -107,7 +112,7 @@ FolderAccess makeFolder(const std::string& path, std::string& why) {
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    why = "cannot open the folder " + path + ": " + errorText(errno);
+    why = cannotOpenFolder(path, errno);
     return access;
   }
   ::close(fd);
@@ -393,8 +398,8 @@ DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
   }
   DiskState none;
   if (!folder.writable()) {
-    trace("KeyValueStore:", storeName, "store file", shown, problem, "- left in place in a folder the game may not write to",
-          "- using defaults");
+    trace("KeyValueStore:", storeName, "store file", shown, problem,
+          "- left in place in a folder the game may not write to - using defaults");
     return none;
   }
   // Left in place: remember which file it was, so that it is not read (and traced) again until it changes.
@@ -497,7 +502,7 @@ void KeyValueStore::refresh() const {
 
   LockedFolder folder(f);
   if (folder.fd() < 0 && folder.error() != ENOENT) {
-    return keepInMemory("cannot open the folder " + f + ": " + errorText(folder.error()));
+    return keepInMemory(cannotOpenFolder(f, folder.error()));
   } else if (folder.fd() < 0) {
     disk_.emplace();  // no folder (yet): nothing stored
     stamp_ = {};
@@ -583,7 +588,7 @@ bool KeyValueStore::flush() {
   }
   LockedFolder folder(f);
   if (folder.fd() < 0) {
-    keepInMemory("cannot open the folder " + f + ": " + errorText(folder.error()));
+    keepInMemory(cannotOpenFolder(f, folder.error()));
     return flush();
   }
 

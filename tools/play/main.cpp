@@ -214,40 +214,31 @@ std::string kindOfFile(mode_t mode) {
 // The whole text of a level document; false, with the reason, when it cannot be read or holds nothing. Only a
 // regular file is read: a FIFO or a device would keep the harness waiting or reading for ever.
 bool readDocument(const std::string& path, std::string& text, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
+    auto cannotRead = [&](int err) {
+        why = "cannot read " + path + ": " + std::strerror(err);
         return false;
-    }
+    };
     auto notARegularFile = [&](mode_t mode) {
         why = path + " is " + kindOfFile(mode) + ", not a regular file";
         return false;
     };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return cannotRead(errno);
     if (!S_ISREG(st.st_mode)) return notARegularFile(st.st_mode);
     // Opened without waiting, in case it was swapped for a FIFO since; what was opened is checked again.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (::fstat(fd, &st) != 0) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
+    if (fd < 0) return cannotRead(errno);
+    auto closeAnd = [fd](bool result) {
         ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return notARegularFile(st.st_mode);
-    }
+        return result;
+    };
+    if (::fstat(fd, &st) != 0) return closeAnd(cannotRead(errno));
+    if (!S_ISREG(st.st_mode)) return closeAnd(notARegularFile(st.st_mode));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = "cannot read " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
+        if (n < 0) return closeAnd(cannotRead(errno));
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
     }
