@@ -16,6 +16,7 @@
 #include "host/particles.h"
 #include "host/random.h"
 #include "host/render.h"
+#include "host/store.h"
 
 namespace host {
 
@@ -36,6 +37,8 @@ std::shared_ptr<DisplayObject> AppBase::createRoot(const RootFactory& factory) {
   if (obj) root_->addChild(obj);
   return obj;
 }
+
+void AppBase::endRun() { KeyValueStore::flushAllAtEnd(); }
 
 void AppBase::broadcast(EventType type) {
   // The stage first, then every object on it that listens, parents before children. The list is
@@ -369,6 +372,7 @@ int App::run() {
     }
   }
   reportTicks(frames_ - framesBefore, static_cast<double>(SDL_GetPerformanceCounter() - started) / freq);
+  endRun();
   return 0;
 }
 

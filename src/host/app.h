@@ -51,6 +51,9 @@ class AppBase {
   InputRouter& input() { return input_; }
 
   virtual void quit() { quit_ = true; }
+  // The run ends normally (the window closed, the player quit, SIGTERM or SIGINT, which arrive as a quit): changes
+  // a failed save left unsaved get their last try (KeyValueStore::flushAllAtEnd). App::run does it as its loop ends.
+  void endRun();
   bool quitRequested() const { return quit_; }
   // Ticks run so far.
   std::uint64_t frameCount() const { return frames_; }

@@ -45,6 +45,12 @@ std::set<std::string>& tidiedFolders() {
 
 std::string errorText(int err) { return std::strerror(err); }
 
+// One line for the player, on the standard error.
+void tell(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
 // Set once the run has said that progress stays in memory (setting a folder again is a new start).
 bool memoryWarned = false;
 
@@ -52,10 +58,12 @@ bool memoryWarned = false;
 void warnMemoryOnly(const std::string& why) {
   if (memoryWarned) return;
   memoryWarned = true;
-  const std::string line =
-      "corvilane: progress will not be saved: " + why + "; it is kept in memory until the game ends\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  tell("corvilane: progress will not be saved: " + why + "; it is kept in memory until the game ends");
+}
+
+// Says why the progress in a settings file the store may not set aside is not shown.
+void tellFileLeftAlone(const std::string& fileProblem) {
+  tell("corvilane: " + fileProblem + ", so the game starts from the defaults; the file is left as it is");
 }
 
 std::string describeVariable(const char* name) {
@@ -303,10 +311,8 @@ bool setAside(const LockedFolder& folder, const std::string& storeName, const st
   const std::string kept = folder.path() + "/" + aside;
   trace("KeyValueStore:", storeName, "store file", shown, problem, "- set aside as", kept, "- using defaults");
   // The player, too, learns where the old file went, so that it can be looked at or put back.
-  const std::string line = "corvilane: the settings file " + shown + " " + problem +
-                           ", so the game starts from the defaults; the file is kept as " + kept + "\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  tell("corvilane: the settings file " + shown + " " + problem +
+       ", so the game starts from the defaults; the file is kept as " + kept);
   return true;
 }
 
@@ -400,6 +406,8 @@ DiskState readStore(const LockedFolder& folder, const std::string& storeName) {
   if (!folder.writable()) {
     trace("KeyValueStore:", storeName, "store file", shown, problem,
           "- left in place in a folder the game may not write to - using defaults");
+    // The warning said only that nothing will be saved; the player also learns why the progress is not shown.
+    tellFileLeftAlone("the settings file " + shown + " " + problem);
     return none;
   }
   // Left in place: remember which file it was, so that it is not read (and traced) again until it changes.
@@ -415,6 +423,45 @@ std::string temporaryName(const std::string& storeName) {
   std::snprintf(buf, sizeof buf, ".tmp-%ld-%llu-%016llx", static_cast<long>(::getpid()),
                 static_cast<unsigned long long>(++counter), static_cast<unsigned long long>(rng()));
   return storeName + ".json" + buf;
+}
+
+// Writes the text as the store's file: into a fresh temporary file of a unique name (created exclusively, never
+// through a link), which is synced and closed, then renamed over the old file; then the folder is synced. False,
+// with the reason, when a step fails (a full disk, a quota, a file size limit, an I/O error): the temporary file
+// is removed and the old file is left as it was.
+bool replaceFile(const LockedFolder& folder, const std::string& storeName, const std::string& text,
+                 KeyValueStore::FileStamp& stamp, std::string& why) {
+  const std::string finalName = storeName + ".json";
+  const std::string shown = folder.path() + "/" + finalName;
+  std::string tmpName;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmpName = temporaryName(storeName);
+    fd = ::openat(folder.fd(), tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    why = "cannot make a temporary file in " + folder.path() + ": " + errorText(errno);
+    return false;
+  }
+  auto abandon = [&](const char* step, bool stillOpen) {
+    const int err = errno;
+    if (stillOpen) ::close(fd);
+    ::unlinkat(folder.fd(), tmpName.c_str(), 0);
+    why = std::string("cannot ") + step + " " + shown + ": " + errorText(err);
+    return false;
+  };
+  if (!writeAll(fd, text)) return abandon("write", true);
+  if (::fsync(fd) != 0) return abandon("sync", true);
+  struct stat st {};
+  stamp = ::fstat(fd, &st) == 0 ? stampOf(st) : KeyValueStore::FileStamp{};
+  // Closed before the rename, so that a failure here too leaves the old file in place.
+  if (::close(fd) != 0) return abandon("close", false);
+  if (::renameat(folder.fd(), tmpName.c_str(), folder.fd(), finalName.c_str()) != 0)
+    return abandon("put the new file in place of", false);
+  // The new name is durable only once the folder is synced too.
+  ::fsync(folder.fd());
+  return true;
 }
 
 }  // namespace
@@ -442,6 +489,7 @@ KeyValueStore::KeyValueStore(std::string name, std::string folder)
     : name_(std::move(name)), requestedFolder_(std::move(folder)) {}
 
 void KeyValueStore::reset() {
+  failedSave_.clear();
   folder_.reset();
   readOnlyFolder_.clear();
   disk_.reset();
@@ -483,8 +531,12 @@ void KeyValueStore::refresh() const {
       LockedFolder folder(readOnlyFolder_, LockedFolder::Use::ReadOnly);
       if (folder.fd() >= 0) {
         DiskState d = readStore(folder, name_);
-        if (d.untouchable.empty()) disk_ = std::move(d.values);
-        else trace("KeyValueStore:", name_, d.untouchable, "- using defaults");
+        if (d.untouchable.empty()) {
+          disk_ = std::move(d.values);
+        } else {
+          trace("KeyValueStore:", name_, d.untouchable, "- using defaults");
+          tellFileLeftAlone(d.untouchable);
+        }
       }
     }
     overlayPending();
@@ -519,6 +571,7 @@ void KeyValueStore::keepInMemory(const std::string& why) const {
   warnMemoryOnly(why);
   folder_ = std::string();
   readOnlyFolder_.clear();
+  failedSave_.clear();  // the warning above is the last word on saving
   // What was read stays, with the changes since on top.
   if (!disk_) disk_.emplace();
   stamp_ = {};
@@ -574,11 +627,6 @@ bool KeyValueStore::flush() {
     return false;
   }
 
-  auto fail = [&](const char* what, int err) {
-    trace("KeyValueStore:", name_, "flush failed:", what, errorText(err));
-    return false;
-  };
-
   // A folder that can no longer be written to or listed (a file system turned read-only, rights taken away)
   // keeps the rest of the run in memory, as one found so at the start would.
   std::string why;
@@ -603,41 +651,44 @@ bool KeyValueStore::flush() {
   stamp_ = d.stamp;
   overlayPending();
   const std::string text = textOf(values_);
-  auto committed = [&](FileStamp stamp) {
-    disk_ = values_;
-    stamp_ = stamp;
-    pending_.clear();
-    cleared_ = false;
-    return true;
-  };
   // Already stored as it stands: nothing to write, nothing to sync.
-  if (d.regular && d.text == text) return committed(d.stamp);
-
-  const std::string finalName = name_ + ".json";
-  std::string tmpName;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmpName = temporaryName(name_);
-    fd = ::openat(folder.fd(), tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
+  FileStamp stamp = d.stamp;
+  if (!(d.regular && d.text == text) && !replaceFile(folder, name_, text, stamp, why)) {
+    saveFailed(why);
+    return false;
   }
-  if (fd < 0) return fail("open", errno);
-  auto abandon = [&](const char* what) {
-    const int err = errno;
-    ::close(fd);
-    ::unlinkat(folder.fd(), tmpName.c_str(), 0);
-    return fail(what, err);
-  };
-  if (!writeAll(fd, text)) return abandon("write");
-  if (::fsync(fd) != 0) return abandon("fsync");
-  if (::renameat(folder.fd(), tmpName.c_str(), folder.fd(), finalName.c_str()) != 0) return abandon("rename");
-  struct stat st {};
-  FileStamp stamp;
-  if (::fstat(fd, &st) == 0) stamp = stampOf(st);
-  if (::close(fd) != 0) return fail("close", errno);
-  // The new name is durable only once the folder is synced too.
-  ::fsync(folder.fd());
-  return committed(stamp);
+  disk_ = values_;
+  stamp_ = stamp;
+  pending_.clear();
+  cleared_ = false;
+  if (!failedSave_.empty()) {
+    failedSave_.clear();
+    tell("corvilane: progress is saved again in " + path());
+  }
+  return true;
+}
+
+void KeyValueStore::saveFailed(const std::string& why) {
+  trace("KeyValueStore:", name_, "flush failed:", why);
+  // One line for a whole run of failures; the last try at the end of the game says what it lost itself.
+  if (failedSave_.empty() && !ending_)
+    tell("corvilane: progress could not be saved: " + why + "; it will be tried again");
+  failedSave_ = why;
+}
+
+void KeyValueStore::flushAtEnd() {
+  if (pending_.empty() && !cleared_) return;  // nothing unsaved: nothing is written
+  if (where().empty()) return;                // kept in memory: the warning said so when it began
+  ending_ = true;
+  const bool saved = flush();
+  ending_ = false;
+  // A store that turned memory-only just now has said so in its own warning.
+  if (saved || where().empty()) return;
+  tell("corvilane: the progress made since the last save that worked is lost: " + failedSave_);
+}
+
+void KeyValueStore::flushAllAtEnd() {
+  for (auto& [n, store] : openStores()) store->flushAtEnd();
 }
 
 }  // namespace host

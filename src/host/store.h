@@ -18,8 +18,14 @@
 // link to one, a huge file) and a file that is not a JSON object is set aside under another name, traced, named on
 // the standard error with the name it is kept under, and the store starts empty (the readers' defaults apply). A
 // file that is there but cannot be opened or read (no access to it, an I/O error) is never set aside nor written
-// over: the store keeps its values in memory for the rest of the run, as without a folder. A key whose value is
-// not a plain value is dropped, traced, and the other keys are kept.
+// over: the store keeps its values in memory for the rest of the run, as without a folder. In a folder the store
+// may not write to, no file is set aside: a file it cannot use is named on the standard error with its problem,
+// and left as it is. A key whose value is not a plain value is dropped, traced, and the other keys are kept.
+//
+// A write that fails (a full disk, a quota, a file size limit, an I/O error) leaves the file as it was and no
+// temporary file behind; its changes stay pending for the next flush. The standard error says so once for a run
+// of failures ("progress could not be saved: ...; it will be tried again") and once more when a flush works again.
+// When the game ends, flushAllAtEnd() tries the pending changes once more, and says what is lost when that fails.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -62,6 +68,12 @@ class KeyValueStore {
   // not, and false when the values are kept in memory only. Changes that could not be written stay pending; a
   // folder found no longer writable or listable turns the store memory-only instead.
   bool flush();
+  // The last try of a run that is ending: changes still pending (a flush failed) are flushed once more, and when
+  // that fails as well the standard error says that they are lost, and why. Nothing is written, and nothing
+  // said, when nothing is pending or the values are kept in memory only.
+  void flushAtEnd();
+  // flushAtEnd() for every store of getLocal.
+  static void flushAllAtEnd();
 
   // A store of its own on the given folder, apart from the shared ones of getLocal (an empty folder: the one
   // setFolder set when this store is first used, else the default one).
@@ -87,6 +99,8 @@ class KeyValueStore {
   // From now on the values stay in memory (the warning says why), those read so far with the changes on top; the
   // file is not touched again in this run.
   void keepInMemory(const std::string& why) const;
+  // Traces a failed write, and tells the player at the first of a run of failures.
+  void saveFailed(const std::string& why);
 
   std::string name_;
   // The folder given at construction; empty: the shared setting (setFolder, else the default).
@@ -102,6 +116,10 @@ class KeyValueStore {
   // Changes since the last flush: a value, or none for a removed key; cleared_ when clear() came first.
   std::map<std::string, std::optional<Value>> pending_;
   bool cleared_ = false;
+  // Why the latest flush could not write (empty: it could, or none failed); the next one that can says so.
+  mutable std::string failedSave_;
+  // Set during flushAtEnd: a failure is not promised another try.
+  bool ending_ = false;
 };
 
 }  // namespace host

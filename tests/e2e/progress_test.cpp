@@ -6,13 +6,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -23,10 +27,12 @@
 
 #include "../support/AccessOverride.h"
 #include "GameRun.h"
+#include "RecordedPlay.h"
 #include "engine/Config.h"
 #include "engine/SoundEngine.h"
 #include "game/CMain.h"
 #include "game/Game.h"
+#include "game/screens/LevelFinishInfo.h"
 
 extern char** environ;
 
@@ -147,6 +153,158 @@ TEST(ProgressOnAFolderItCannotWrite, TheLevelSelectionShowsTheStoredProgress) {
     for (const mode_t mode : {0700, 0500, 0300}) {
         SCOPED_TRACE("mode " + std::to_string(mode >> 6) + std::to_string((mode >> 3) & 7) + std::to_string(mode & 7));
         EXPECT_EXIT(std::exit(showProgressOnAFolderOfMode(mode)), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A tmpfs of its own, mounted over a fresh folder in a mount namespace of this process's own, so that nothing
+// outside the process sees it; unmounted with the object. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size) {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            why_ = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+        } else if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            why_ = std::string("making the mounts private: ") + std::strerror(errno);
+        } else if (const std::string options = std::string("size=") + size;
+                   ::mount("tmpfs", mountPoint_.path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why_ = std::string("mounting a tmpfs: ") + std::strerror(errno);
+        } else {
+            mounted_ = true;
+        }
+    }
+    ~SmallDisk() {
+        std::error_code ec;
+        if (!mounted_) return;
+        for (const auto& e : fs::directory_iterator(mountPoint_.path(), ec)) fs::remove_all(e.path(), ec);
+        ::umount2(mountPoint_.path().c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    // Empty when the disk is mounted; else why not.
+    const std::string& why() const { return why_; }
+    const std::string& path() const { return mountPoint_.path(); }
+
+    // Fills what room is left with one file.
+    bool fill() {
+        const int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+    void giveRoomBack() { ::unlink(filler().c_str()); }
+
+private:
+    std::string filler() const { return mountPoint_.path() + "/filler"; }
+    e2e::SettingsFolder mountPoint_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+// Whether this process may mount a disk of its own (in a child, which leaves no trace); empty if so, else why not.
+std::string cannotMountADisk() {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        bool told = false;
+        {
+            const SmallDisk disk("64k");
+            told = ::write(fds[1], disk.why().data(), disk.why().size()) >= 0;
+        }
+        _exit(told ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string why;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) why.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return why;
+}
+
+// The whole check for one end of the game on a full disk, run in a process of its own (it mounts a disk of its
+// own and redirects its standard error): level 1 is won with three stars while the data folder's disk is full,
+// then, with room given back or not, the game ends. Returns 0 when the win's failed save was said once, the file
+// was left as it was while the disk was full, and the end wrote the win (room again) or said it is lost (still
+// full); otherwise says what went wrong and returns 1.
+int winOnAFullDisk(bool roomAtTheEnd) {
+    const int realErr = ::dup(2);
+    auto failure = [&](const std::string& what) {
+        const std::string line = "FAILED: " + what + "\n";
+        if (::write(realErr, line.data(), line.size()) < 0) return 1;
+        return 1;
+    };
+    e2e::SettingsFolder logs;
+    SmallDisk disk("256k");
+    if (!disk.why().empty()) return failure(disk.why());
+    const std::string folder = disk.path() + "/corvilane";
+    const std::string file = folder + "/config.json";
+    const std::string progress =
+        "{\"LevelActive\": 2, \"levelScore1\": 900, \"levelTime1\": 99, \"levelStars1\": 1}";
+    if (::mkdir(folder.c_str(), 0700) != 0) return failure("making the data folder");
+    { std::ofstream(file) << progress; }
+    const std::string errFile = logs.path() + "/stderr.txt";
+    const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errFd < 0 || ::dup2(errFd, 2) < 0) return failure("redirecting the standard error");
+    {
+        GameRun run(folder, 9);
+        run.tick();
+        run.tap(at::playX, at::playY);
+        run.tap(at::iconX(1), at::iconY(1));
+        run.tick();
+        if (Defs::gameState != Defs::GS_GAME) return failure("level 1 did not start");
+        if (!disk.fill()) return failure("filling the disk");
+        if (e2e::playTaps(run, e2e::winningTaps(1)) == 0) return failure("level 1 was not won");
+        if (Defs::game->levelFinishInfo->getStarCount() != 3) return failure("the win has no three stars");
+        if (readFile(file) != progress) return failure("the file changed on the full disk: " + readFile(file));
+        if (roomAtTheEnd) disk.giveRoomBack();
+        run.app->endRun();
+    }
+    std::fflush(stderr);
+    const std::string err = readFile(errFile);
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = err.find(what); at != std::string::npos; at = err.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string reason = "cannot write " + file + ": No space left on device";
+    if (count("corvilane: progress could not be saved: " + reason + "; it will be tried again\n") != 1 ||
+        count("could not be saved") != 1)
+        return failure("the failed save was not said once: " + err);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    if (names != std::vector<std::string>{"config.json"}) return failure("a temporary file was left behind");
+    if (roomAtTheEnd) {
+        if (count("corvilane: progress is saved again in " + file + "\n") != 1 || count("lost") != 0)
+            return failure("the end's save was not said: " + err);
+        const nlohmann::json doc = nlohmann::json::parse(readFile(file), nullptr, false);
+        if (!doc.is_object() || doc.value("levelStars1", 0) != 3 || doc.value("LevelActive", 0) != 2 ||
+            doc.value("levelScore1", 0) <= 900)
+            return failure("the win is not on disk: " + readFile(file));
+    } else {
+        if (count("corvilane: the progress made since the last save that worked is lost: " + reason + "\n") != 1 ||
+            count("saved again") != 0)
+            return failure("the loss was not said: " + err);
+        if (readFile(file) != progress) return failure("the file changed: " + readFile(file));
+    }
+    return 0;
+}
+
+// A win on a full disk is said not to be saved, is written when the game ends once there is room again, and is
+// said to be lost when there is not.
+TEST(ProgressOnAFullDisk, AWinThatCouldNotBeSavedIsWrittenAtTheEndOrSaidToBeLost) {
+    if (const std::string why = cannotMountADisk(); !why.empty())
+        GTEST_SKIP() << "a disk of the test's own cannot be mounted here: " << why;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room given back before the end" : "the disk full to the end");
+        EXPECT_EXIT(std::exit(winOnAFullDisk(room)), ::testing::ExitedWithCode(0), "");
     }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "host/store.h"
 #include "host/trace.h"
@@ -289,26 +292,46 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedStaysAsItIsAndTheRunKeepsItsProgressInM
 
 // A data folder the game may not write to (as a file system turned read-only after a disk error leaves it) or
 // may not list still gives the player's progress: its file is read by name, the run's changes stay in memory on
-// top of it, nothing in the folder changes, and the player is told once why nothing will be saved.
+// top of it, nothing in the folder changes, and the player is told once why nothing will be saved. A file there
+// that cannot be used cannot be set aside either: the player is told which file it is and what is wrong with it.
 TEST_F(StoreTest, AFolderThatCannotBeWrittenToOrListedIsStillReadAndLeftAsItIs) {
   const std::string progress = "{\n \"LevelActive\": 12,\n \"levelStars1\": 3,\n \"levelStars2\": 2\n}\n";
+  const auto fifo = [](const fs::path& file) {
+    fs::remove(file);
+    ::mkfifo(file.c_str(), 0600);
+  };
+  const auto huge = [](const fs::path& file) { fs::resize_file(file, KeyValueStore::kMaxFileBytes + 1); };
+  const auto unreadable = [](const fs::path& file) { ::chmod(file.c_str(), 0); };
   struct Case {
     const char* what;
     mode_t mode;
     std::string content;
-    std::string why;  // in the warning, after the folder's path
-    bool readsBack;   // the file's progress is read
+    std::string why;       // in the warning, after the folder's path
+    std::string fileSays;  // what the player is told of the file, after its path; empty: nothing
+    std::function<void(const fs::path&)> spoil = {};  // makes the file unusable
   };
   const Case cases[] = {
-      {"no write permission", 0500, progress, "cannot write to STORE: Permission denied", true},
-      {"entered and written, not listed", 0300, progress, "cannot open the folder STORE: Permission denied", true},
-      {"entered only", 0100, progress, "cannot write to STORE: Permission denied", true},
-      {"no write permission, a file that is not JSON", 0500, "{\"LevelActive\": 12, \"lev",
-       "cannot write to STORE: Permission denied", false},
+      {"no write permission", 0500, progress, "cannot write to STORE: Permission denied", ""},
+      {"entered and written, not listed", 0300, progress, "cannot open the folder STORE: Permission denied", ""},
+      {"entered only", 0100, progress, "cannot write to STORE: Permission denied", ""},
+      {"a file that is not JSON", 0500, "{\"LevelActive\": 12, \"lev", "cannot write to STORE: Permission denied",
+       " is not valid JSON"},
+      {"a file that holds no object", 0500, "[12, 3, 2]", "cannot write to STORE: Permission denied",
+       " does not hold an object"},
+      {"a FIFO", 0500, progress, "cannot write to STORE: Permission denied", " is a FIFO", fifo},
+      {"a file too large", 0500, progress, "cannot write to STORE: Permission denied",
+       " is larger than " + std::to_string(KeyValueStore::kMaxFileBytes) + " bytes", huge},
+      {"an unreadable file, not listed", 0300, progress, "cannot open the folder STORE: Permission denied",
+       " cannot be opened: Permission denied", unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path store = freshStoreWith(dir.path, c.content);
+    const fs::path file = store / "config.json";
+    if (c.spoil) c.spoil(file);
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    const std::string bytes = S_ISREG(before.st_mode) && before.st_mode & S_IRUSR ? readFile(file) : "";
     ASSERT_EQ(::chmod(store.c_str(), c.mode), 0);
     const ChildRun run = inChild([&] {
       if (!withoutAccessOverride()) return 1;
@@ -317,18 +340,40 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenToOrListedIsStillReadAndLeftAsItIs) 
       const bool readBack = s.get("LevelActive") == Value(std::int64_t{12}) &&
                             s.get("levelStars1") == Value(std::int64_t{3}) &&
                             s.get("levelStars2") == Value(std::int64_t{2});
-      if (c.readsBack ? !readBack : !s.keys().empty()) return 2;
+      const bool readsBack = c.fileSays.empty();
+      if (readsBack ? !readBack : !s.keys().empty()) return 2;
       s.set("LevelActive", std::int64_t{13});
       if (s.flush()) return 3;  // claims to have saved
       s.set("levelStars12", std::int64_t{1});
       if (s.flush()) return 4;
       if (s.get("LevelActive") != Value(std::int64_t{13}) || s.get("levelStars12") != Value(std::int64_t{1})) return 5;
-      if (c.readsBack && s.get("levelStars2") != Value(std::int64_t{2})) return 6;
+      if (readsBack && s.get("levelStars2") != Value(std::int64_t{2})) return 6;
       return s.path().empty() ? 0 : 7;
     });
     ::chmod(store.c_str(), 0700);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    expectWarnedOnceAndUntouched(run, store, c.why, c.content);
+    std::string why = c.why;
+    why.replace(why.find("STORE"), 5, store.string());
+    EXPECT_EQ(countOf(run.err, "corvilane: progress will not be saved: " + why), 1) << run.err;
+    EXPECT_EQ(countOf(run.err, "will not be saved"), 1) << run.err;
+    if (c.fileSays.empty()) {
+      EXPECT_EQ(countOf(run.err, "corvilane: the settings file"), 0) << run.err;
+    } else {
+      EXPECT_EQ(countOf(run.err, "corvilane: the settings file " + file.string() + c.fileSays +
+                                     ", so the game starts from the defaults; the file is left as it is\n"),
+                1)
+          << run.err;
+    }
+    // The folder and the file as they were.
+    EXPECT_EQ(namesIn(store), std::vector<std::string>{"config.json"});
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    if (!bytes.empty()) {
+      EXPECT_EQ(readFile(file), bytes);
+    }
   }
 }
 
@@ -371,6 +416,121 @@ TEST_F(StoreTest, AStoreThatTurnsMemoryOnlyDuringTheRunKeepsWhatItHadRead) {
     ::chmod(file.c_str(), 0600);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     expectWarnedOnceAndUntouched(run, store, c.why, content);
+  }
+}
+
+// Writes past this many bytes fail with EFBIG in this process, as they would on a full disk; SIGXFSZ is ignored
+// so that the write returns its error. Run it in a child process.
+bool limitFileSize(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  limit.rlim_cur = bytes;
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+bool liftFileSizeLimit() { return limitFileSize(RLIM_INFINITY); }
+
+// A save that cannot be written (here: a file size limit, as a full disk or a quota would do) leaves the file
+// and the folder as they were, keeps its changes, and says so once for a whole run of failures; the next save
+// that can write writes everything pending, and says that progress is saved again.
+TEST_F(StoreTest, AFailedSaveIsSaidOnceLeavesTheFileAndIsWrittenByTheNextSaveThatWorks) {
+  const std::string content = "{\n \"LevelActive\": 12,\n \"levelStars1\": 3\n}\n";
+  const fs::path store = freshStoreWith(dir.path, content);
+  const fs::path file = store / "config.json";
+  const ChildRun run = inChild([&] {
+    KeyValueStore::setFolder(store.string());
+    auto& s = KeyValueStore::getLocal("config");
+    if (s.get("LevelActive") != Value(std::int64_t{12})) return 1;
+    if (!limitFileSize(8)) return 2;
+    for (std::int64_t level = 2; level <= 4; ++level) {
+      s.set("levelStars" + std::to_string(level), std::int64_t{3});
+      if (s.flush()) return 3;  // claims to have saved
+    }
+    if (readFile(file) != content || namesIn(store) != std::vector<std::string>{"config.json"}) return 4;
+    for (std::int64_t level = 1; level <= 4; ++level)
+      if (s.get("levelStars" + std::to_string(level)) != Value(std::int64_t{3})) return 5;
+    if (!liftFileSizeLimit()) return 6;
+    s.set("LevelActive", std::int64_t{13});
+    return s.flush() ? 0 : 7;
+  });
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(countOf(run.err, "corvilane: progress could not be saved: cannot write " + file.string() +
+                                 ": File too large; it will be tried again\n"),
+            1)
+      << run.err;
+  EXPECT_EQ(countOf(run.err, "could not be saved"), 1) << run.err;
+  EXPECT_EQ(countOf(run.err, "corvilane: progress is saved again in " + file.string() + "\n"), 1) << run.err;
+  EXPECT_EQ(namesIn(store), std::vector<std::string>{"config.json"});
+  KeyValueStore::setFolder(store.string());
+  auto& s = KeyValueStore::getLocal("config");
+  EXPECT_EQ(s.get("LevelActive"), Value(std::int64_t{13}));
+  for (std::int64_t level = 1; level <= 4; ++level)
+    EXPECT_EQ(s.get("levelStars" + std::to_string(level)), Value(std::int64_t{3}));
+}
+
+// The lines of a standard error meant for the player (not the trace lines), after the marker line when given.
+std::string playerLines(const std::string& err, const std::string& after = "") {
+  std::string lines;
+  const size_t marker = after.empty() ? std::string::npos : err.find(after + "\n");
+  std::istringstream in(marker == std::string::npos ? err : err.substr(marker + after.size() + 1));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("corvilane: ", 0) == 0) lines += line + "\n";
+  return lines;
+}
+
+// When the run ends, what failed saves left unsaved is written if it can be, and said to be lost if not; a run
+// with nothing unsaved writes and says nothing, and a store kept in memory has already said all there is.
+TEST_F(StoreTest, TheEndOfTheRunWritesWhatFailedSavesLeftOrSaysItIsLost) {
+  const std::string content = "{\n \"LevelActive\": 12\n}\n";
+  enum class Run { FailsThenRoom, FailsToTheEnd, NothingPending, InMemory };
+  struct Case {
+    const char* what;
+    Run run;
+    bool written;         // the file holds the run's change afterwards
+    std::string atTheEnd;  // what the player is told as the run ends (STORE stands for the folder)
+  };
+  const Case cases[] = {
+      {"a failed save, then room again", Run::FailsThenRoom, true,
+       "corvilane: progress is saved again in STORE/config.json\n"},
+      {"every save failing", Run::FailsToTheEnd, false,
+       "corvilane: the progress made since the last save that worked is lost: cannot write STORE/config.json: File "
+       "too large\n"},
+      {"nothing pending", Run::NothingPending, true, ""},
+      {"a folder it may not write to", Run::InMemory, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path store = freshStoreWith(dir.path, content);
+    const fs::path file = store / "config.json";
+    if (c.run == Run::InMemory) ::chmod(store.c_str(), 0500);
+    const ChildRun run = inChild([&] {
+      if (!withoutAccessOverride()) return 1;
+      KeyValueStore::setFolder(store.string());
+      auto& s = KeyValueStore::getLocal("config");
+      const bool failing = c.run == Run::FailsThenRoom || c.run == Run::FailsToTheEnd;
+      if (failing && !limitFileSize(8)) return 2;
+      s.set("LevelActive", std::int64_t{13});
+      if (s.flush() != (c.run == Run::NothingPending)) return 3;
+      if (c.run == Run::FailsThenRoom && !liftFileSizeLimit()) return 4;
+      // Where nothing should be written, a write would fail and say so.
+      if (!failing && !limitFileSize(8)) return 5;
+      std::fputs("-- the end\n", stderr);
+      KeyValueStore::flushAllAtEnd();
+      return 0;
+    });
+    ::chmod(store.c_str(), 0700);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string atTheEnd = c.atTheEnd;
+    if (const size_t at = atTheEnd.find("STORE"); at != std::string::npos) atTheEnd.replace(at, 5, store.string());
+    EXPECT_EQ(playerLines(run.err, "-- the end"), atTheEnd) << run.err;
+    EXPECT_EQ(countOf(run.err, "could not be saved"), c.atTheEnd.empty() ? 0 : 1) << run.err;
+    EXPECT_EQ(countOf(run.err, "will not be saved"), c.run == Run::InMemory ? 1 : 0) << run.err;
+    EXPECT_EQ(namesIn(store), std::vector<std::string>{"config.json"});
+    KeyValueStore::setFolder(store.string());
+    EXPECT_EQ(KeyValueStore::getLocal("config").get("LevelActive"), Value(std::int64_t{c.written ? 13 : 12}));
+    if (!c.written) {
+      EXPECT_EQ(readFile(file), content);
+    }
   }
 }
 
