@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -49,9 +51,13 @@
 
 namespace {
 
-const char* kUsage =
+// A level document is a few KiB; anything far larger is not one, and is refused before it is read.
+constexpr std::int64_t kMaxDocumentBytes = 1 << 20;
+
+const std::string kUsage =
     "usage: corvilane-play --level N [--taps \"F:X,Y;F:X,Y;...\"] [--frames MAX] [--seed S]\n"
-    "                      [--png FILE [--png-at F]] [--actors] [--joints] [--document FILE] [--trace]\n";
+    "                      [--png FILE [--png-at F]] [--actors] [--joints] [--document FILE] [--trace]\n"
+    "--document FILE: a level document of at most " + std::to_string(kMaxDocumentBytes) + " bytes\n";
 
 // A number rounded to three decimals, without trailing zeros.
 std::string num3(double v) {
@@ -212,7 +218,8 @@ std::string kindOfFile(mode_t mode) {
 }
 
 // The whole text of a level document; false, with the reason, when it cannot be read or holds nothing. Only a
-// regular file is read: a FIFO or a device would keep the harness waiting or reading for ever.
+// regular file of at most kMaxDocumentBytes is read: a FIFO or a device would keep the harness waiting or
+// reading for ever, a huge file would take all its memory.
 bool readDocument(const std::string& path, std::string& text, std::string& why) {
     auto cannotRead = [&](int err) {
         why = "cannot read " + path + ": " + std::strerror(err);
@@ -222,9 +229,14 @@ bool readDocument(const std::string& path, std::string& text, std::string& why) 
         why = path + " is " + kindOfFile(mode) + ", not a regular file";
         return false;
     };
+    auto tooLarge = [&] {
+        why = path + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
+        return false;
+    };
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return cannotRead(errno);
     if (!S_ISREG(st.st_mode)) return notARegularFile(st.st_mode);
+    if (st.st_size > kMaxDocumentBytes) return tooLarge();
     // Opened without waiting, in case it was swapped for a FIFO since; what was opened is checked again.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return cannotRead(errno);
@@ -234,13 +246,18 @@ bool readDocument(const std::string& path, std::string& text, std::string& why) 
     };
     if (::fstat(fd, &st) != 0) return closeAnd(cannotRead(errno));
     if (!S_ISREG(st.st_mode)) return closeAnd(notARegularFile(st.st_mode));
+    if (st.st_size > kMaxDocumentBytes) return closeAnd(tooLarge());
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        // Never more than one byte beyond the cap.
+        const std::size_t want = std::min(sizeof buf, static_cast<std::size_t>(kMaxDocumentBytes) + 1 - text.size());
+        const ssize_t n = ::read(fd, buf, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return closeAnd(cannotRead(errno));
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
+        // A file that grows while it is read stops at the cap all the same.
+        if (static_cast<std::int64_t>(text.size()) > kMaxDocumentBytes) return closeAnd(tooLarge());
     }
     ::close(fd);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -385,7 +402,15 @@ int runPlay(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     installStopSignals();
-    const int exitCode = runPlay(argc, argv);
+    int exitCode = 1;
+    // Whatever a run throws (running out of memory included) ends it with a message and exit status 1.
+    try {
+        exitCode = runPlay(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "corvilane-play: stopped by an error: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "corvilane-play: stopped by an error of unknown kind\n";
+    }
     if (stopRequested()) endByStopSignal();
     return exitCode;
 }

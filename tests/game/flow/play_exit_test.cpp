@@ -203,6 +203,20 @@ TEST(PlayHarnessExit, RefusesADocumentItCannotPlayWithAMessage) {
     EXPECT_NE(ok.out.find("\"won\":false"), std::string::npos) << ok.out;
 }
 
+// corvilane-play on the document ends within 5 s with exit status 1, having played nothing, and its error output
+// says "corvilane-play: DOCUMENT SAYS".
+void expectRefusedAtOnce(const fs::path& document, const std::string& says, const fs::path& tmp, const fs::path& logs) {
+    const pid_t pid = startPlay({"--level", "1", "--frames", "5", "--document", document.string()}, tmp, logs);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(waitFor(pid, std::chrono::seconds(5), status)) << "still running after 5 s";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(logs / "out.txt"), "") << "played something";
+    const std::string err = readFile(logs / "err.txt");
+    EXPECT_NE(err.find("corvilane-play: " + document.string() + " " + says), std::string::npos) << err;
+}
+
 // A document that is not a regular file is refused at once: the harness neither waits on a FIFO with no writer
 // nor reads a device that never ends.
 TEST(PlayHarnessExit, RefusesADocumentThatIsNotARegularFileAtOnce) {
@@ -225,20 +239,38 @@ TEST(PlayHarnessExit, RefusesADocumentThatIsNotARegularFileAtOnce) {
     };
     for (const auto& [document, kind] : cases) {
         SCOPED_TRACE(document.string());
-        const pid_t pid = startPlay({"--level", "1", "--frames", "5", "--document", document.string()}, dir.path,
-                                    logs.path);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        ASSERT_TRUE(waitFor(pid, std::chrono::seconds(5), status)) << "still running after 5 s";
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(readFile(logs.path / "out.txt"), "") << "played something";
-        EXPECT_NE(readFile(logs.path / "err.txt")
-                      .find("corvilane-play: " + document.string() + " is " + kind + ", not a regular file"),
-                  std::string::npos)
-            << readFile(logs.path / "err.txt");
+        expectRefusedAtOnce(document, std::string("is ") + kind + ", not a regular file", dir.path, logs.path);
     }
     ::close(sock);
+}
+
+// A document larger than the harness's cap (1 MiB) is refused before it is read, whatever its size; one that
+// just fits is read whole.
+TEST(PlayHarnessExit, RefusesADocumentLargerThanItsCapBeforeReadingIt) {
+    FreshFolder dir, logs;
+    constexpr std::uintmax_t kCap = 1 << 20;
+    // Sparse files: their size costs no disk.
+    auto sparse = [&](const char* name, std::uintmax_t size) {
+        const fs::path file = dir.path / name;
+        std::ofstream(file).close();
+        fs::resize_file(file, size);
+        return file;
+    };
+    const fs::path fits = dir.path / "fits.xml";
+    std::ofstream(fits) << std::string(kCap, ' ');
+    struct Case {
+        fs::path document;
+        std::string says;
+    };
+    const Case cases[] = {
+        {sparse("huge.xml", std::uintmax_t{8} << 30), "is larger than 1048576 bytes"},
+        {sparse("one-over.xml", kCap + 1), "is larger than 1048576 bytes"},
+        {fits, "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document.string());
+        expectRefusedAtOnce(c.document, c.says, dir.path, logs.path);
+    }
 }
 
 // A TMPDIR that names no usable folder is said to be so, with exit status 1.
