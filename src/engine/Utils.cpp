@@ -1,5 +1,6 @@
 #include "engine/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Defs.h"
@@ -8,12 +9,19 @@
 #include "host/random.h"
 #include "host/services.h"
 #include "host/stage.h"
+#include "host/trace.h"
 
 std::shared_ptr<host::Bitmap> Utils::rasterize(const std::shared_ptr<host::Container>& container) {
     if (!container) return nullptr;
     const host::Rect bounds = container->getBounds(container.get());
-    const int w = std::max(1, static_cast<int>(bounds.width));
-    const int h = std::max(1, static_cast<int>(bounds.height));
+    // Whole pixels, at least one, at most the cap (a NaN counts as nothing).
+    auto side = [](double length) {
+        return length >= 1 ? static_cast<int>(std::min(length, static_cast<double>(kMaxRasterSide))) : 1;
+    };
+    const int w = side(bounds.width);
+    const int h = side(bounds.height);
+    if (bounds.width > kMaxRasterSide || bounds.height > kMaxRasterSide)
+        host::trace("Utils: a picture of", bounds.width, "x", bounds.height, "is clipped to", w, "x", h);
     auto data = std::make_shared<host::BitmapData>(w, h, true, 0x00000000u);
     host::Matrix m;
     m.translate(-bounds.x, -bounds.y);

@@ -21,7 +21,11 @@ struct Utils {
     // Address of the page of the publisher's other games (a setting).
     static inline std::string moreGamesUrl = "https://example.com/games";
 
+    // The container's drawing and children, drawn once into a picture that replaces them. The picture is at most
+    // kMaxRasterSide design pixels a side: an outline larger than that (only a broken document has one) is clipped.
     static std::shared_ptr<host::Bitmap> rasterize(const std::shared_ptr<host::Container>& container);
+    // Three times the largest body of any level (640 px), and far below what would take all memory.
+    static constexpr int kMaxRasterSide = 2048;
     static std::string pasteDot(const std::string& text);
     static double distance(double x1, double y1, double x2, double y2);
     static double getAngle(double x1, double y1, double x2, double y2);
