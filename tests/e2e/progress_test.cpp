@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/AccessOverride.h"
 #include "GameRun.h"
@@ -47,6 +48,20 @@ std::string readFile(const fs::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// How often the text holds what.
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The names of the folder's entries.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
 }
 
 // The whole check, run in a process of its own (the environment and the standard error are changed): returns 0
@@ -89,13 +104,9 @@ int playWithoutADataFolder() {
     }
     std::fflush(stderr);
     const std::string err = readFile(errFile);
-    int warnings = 0;
-    for (size_t at = err.find("will not be saved"); at != std::string::npos; at = err.find("will not be saved", at + 1))
-        ++warnings;
+    const int warnings = countOf(err, "will not be saved");
     if (warnings != 1) return failure("warned " + std::to_string(warnings) + " times: " + err);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(cwd.path())) names.push_back(e.path().filename().string());
-    if (names != std::vector<std::string>{"config.json"}) return failure("the working directory changed");
+    if (namesIn(cwd.path()) != std::vector<std::string>{"config.json"}) return failure("the working directory changed");
     if (readFile(cwd.path() + "/config.json") != sentinel) return failure("the working directory's config.json changed");
     return 0;
 }
@@ -139,9 +150,8 @@ int showProgressOnAFolderOfMode(mode_t mode) {
                            std::to_string(e2e::starsShown(2)) + ", " + std::to_string(e2e::starsShown(3)));
     }
     ::chmod(folder.path().c_str(), 0700);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
-    if (names != std::vector<std::string>{"config.json"}) return failure("the folder's entries changed");
+    if (namesIn(folder.path()) != std::vector<std::string>{"config.json"})
+        return failure("the folder's entries changed");
     if (readFile(file) != progress) return failure("config.json changed");
     return 0;
 }
@@ -173,8 +183,8 @@ public:
         }
     }
     ~SmallDisk() {
-        std::error_code ec;
         if (!mounted_) return;
+        std::error_code ec;
         for (const auto& e : fs::directory_iterator(mountPoint_.path(), ec)) fs::remove_all(e.path(), ec);
         ::umount2(mountPoint_.path().c_str(), MNT_DETACH);
     }
@@ -268,18 +278,12 @@ int winOnAFullDisk(bool roomAtTheEnd) {
     }
     std::fflush(stderr);
     const std::string err = readFile(errFile);
-    auto count = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = err.find(what); at != std::string::npos; at = err.find(what, at + 1)) ++n;
-        return n;
-    };
+    auto count = [&](const std::string& what) { return countOf(err, what); };
     const std::string reason = "cannot write " + file + ": No space left on device";
     if (count("corvilane: progress could not be saved: " + reason + "; it will be tried again\n") != 1 ||
         count("could not be saved") != 1)
         return failure("the failed save was not said once: " + err);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    if (names != std::vector<std::string>{"config.json"}) return failure("a temporary file was left behind");
+    if (namesIn(folder) != std::vector<std::string>{"config.json"}) return failure("a temporary file was left behind");
     if (roomAtTheEnd) {
         if (count("corvilane: progress is saved again in " + file + "\n") != 1 || count("lost") != 0)
             return failure("the end's save was not said: " + err);
